@@ -1,0 +1,54 @@
+# make          build the programs into build/
+# make run      set up, build and start the program in run/
+# make test     set up, build and pass every test (plain and sanitizer builds)
+# make bench    set up, build in release mode and print the benchmark table
+# make fuzz     run the fuzz targets for FUZZ_SECONDS each (default 600)
+
+PROGRAMS := trelunax trelunax-headless trelunax-mkfont
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
+
+.PHONY: all setup release debug asan run test check-format check-boundary bench fuzz clean
+
+all: release
+
+setup:
+	@scripts/setup.sh
+
+release:
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@for p in $(PROGRAMS); do [ -e build/release/$$p ] && ln -sf release/$$p build/$$p; done; true
+
+debug:
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+asan:
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+run: setup release
+	@mkdir -p run
+	@[ -e run/fonty/kamenic8.fon ] || (cd run && ../build/trelunax-mkfont)
+	cd run && ../build/trelunax
+
+check-format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# No SDL outside the window host.
+check-boundary:
+	@! git grep -n -E '#include.*SDL' -- '*.cpp' '*.h' ':!platform/sdl/*'
+
+test: setup check-format check-boundary release debug asan
+	ctest --preset debug
+	ctest --preset asan
+
+bench: setup release
+	@scripts/bench.sh
+
+fuzz: setup
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,37 @@
+#include "automaton/growth_step.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "automaton/program_state.h"
+#include "platform/services.h"
+
+namespace automaton {
+namespace {
+
+// Round to nearest, ties to even, of a value that double holds exactly.
+std::int16_t random_index(double count) {
+    const double u = platform::random();
+    return static_cast<std::int16_t>(std::nearbyint(count * u + 1.5) - 1);
+}
+
+}  // namespace
+
+// Growth never goes past code 254: a neighbour of 222 (code 254) or 223 (code 255, which only
+// editor mode writes) is followed by the space, so no value above 223 is ever stored.
+std::int16_t grown_value(std::int16_t highest_neighbour) {
+    return highest_neighbour >= last_grown_value ? 0
+                                                 : static_cast<std::int16_t>(highest_neighbour + 1);
+}
+
+void growth_step() {
+    const std::int16_t row = random_index(last_row);
+    const std::int16_t column = random_index(last_column);
+    const CellField& cells = state().cells;
+    const std::int16_t highest =
+        std::max({cells.value(row - 1, column), cells.value(row + 1, column),
+                  cells.value(row, column - 1), cells.value(row, column + 1)});
+    set_cell(row, column, grown_value(highest));
+}
+
+}  // namespace automaton

@@ -1,0 +1,24 @@
+#include "help/failure_route.h"
+
+#include "automaton/program_state.h"
+#include "help/show_help_and_exit.h"
+#include "platform/services.h"
+
+namespace help {
+
+void arm_failure_route() {
+    automaton::state().failure_route.armed = true;
+}
+
+void run_on_failure_route(const std::function<void()>& activity) {
+    try {
+        activity();
+    } catch (const platform::Failure& failure) {
+        FailureRouteState& route = automaton::state().failure_route;
+        if (!route.armed || route.handling) platform::fatal_report(failure);
+        route.handling = true;
+        run_on_failure_route(show_help_and_exit);
+    }
+}
+
+}  // namespace help

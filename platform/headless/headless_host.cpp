@@ -1,0 +1,114 @@
+#include "platform/headless/headless_host.h"
+
+#include <fstream>
+#include <iostream>
+#include <limits>
+
+#include "automaton/program_state.h"
+#include "platform/headless/json_output.h"
+#include "platform/headless/state_dump.h"
+#include "platform/image/frame_pixels.h"
+#include "platform/image/png_file.h"
+#include "platform/machine.h"
+#include "platform/program_end.h"
+
+namespace platform::headless {
+namespace {
+
+constexpr auto never = std::numeric_limits<std::int64_t>::max();
+
+std::string ticks_text(float ticks) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", static_cast<double>(ticks));
+    std::string out(text);
+    if (out.find_first_of(".e") == std::string::npos) out += ".0";
+    return out;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(Script script, std::ostream& events)
+    : script_(std::move(script)), fired_(script_.triggers.size(), false), events_(events) {
+    update_next_due();
+}
+
+void HeadlessHost::update_next_due() {
+    next_time_us_ = never;
+    next_pass_ = never;
+    for (std::size_t i = 0; i < script_.triggers.size(); ++i) {
+        if (fired_[i]) continue;
+        const Trigger& t = script_.triggers[i];
+        if (t.kind == TriggerKind::at_time)
+            next_time_us_ = std::min(next_time_us_, t.time_us);
+        else
+            next_pass_ = std::min(next_pass_, t.pass);
+    }
+}
+
+void HeadlessHost::service_call() {
+    const Microseconds now = machine().now_us;
+    if (now >= next_time_us_ || automaton::state().passes >= next_pass_) fire_due_triggers();
+    if (now >= script_.stop_us) {
+        event("\"event\":\"stopped\"");
+        throw ProgramEnd{stopped_status};
+    }
+}
+
+void HeadlessHost::fire_due_triggers() {
+    const Microseconds now = machine().now_us;
+    const std::int64_t passes = automaton::state().passes;
+    for (std::size_t i = 0; i < script_.triggers.size(); ++i) {
+        const Trigger& t = script_.triggers[i];
+        const bool due = t.kind == TriggerKind::at_time ? now >= t.time_us : passes >= t.pass;
+        if (fired_[i] || !due) continue;
+        fired_[i] = true;
+        run(t.action);
+    }
+    update_next_due();
+}
+
+void HeadlessHost::run(const Action& action) {
+    switch (action.kind) {
+        case ActionKind::key:
+            machine().keys.push(action.key);
+            break;
+        case ActionKind::shot: {
+            const VgaAdapter& adapter = machine().adapter;
+            if (!write_png_rgb(action.file, screen_width, adapter.height(), frame_rgb(adapter),
+                               Overwrite::allowed))
+                std::cerr << "trelunax-headless: cannot write " << action.file << "\n";
+            break;
+        }
+        case ActionKind::dump: {
+            std::ofstream out(action.file, std::ios::binary);
+            out << state_dump_json();
+            if (!out) std::cerr << "trelunax-headless: cannot write " << action.file << "\n";
+            break;
+        }
+    }
+}
+
+void HeadlessHost::event(const std::string& body) {
+    events_ << "{\"t\":" << seconds_text(machine().now_us) << "," << body << "}\n";
+}
+
+void HeadlessHost::mode_set(VideoMode mode) {
+    event(std::string("\"event\":\"mode\",\"mode\":\"640x") + std::to_string(mode_height(mode)) +
+          "\"");
+}
+
+void HeadlessHost::tone(int frequency_hz, float duration_ticks) {
+    event("\"event\":\"tone\",\"hz\":" + std::to_string(frequency_hz) +
+          ",\"ticks\":" + ticks_text(duration_ticks));
+}
+
+void HeadlessHost::fatal_report(std::string_view message) {
+    event("\"event\":\"fatal\",\"message\":" + json_string(message));
+}
+
+void HeadlessHost::end(int status) {
+    event("\"event\":\"exit\",\"status\":" + std::to_string(status));
+    events_.flush();
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,36 @@
+#pragma once
+// The host with no window and no sound: its clock is the machine time alone, it never sleeps,
+// and a script puts in the keys and takes shots and dumps.
+#include <ostream>
+
+#include "platform/headless/script.h"
+#include "platform/host.h"
+
+namespace platform::headless {
+
+inline constexpr int stopped_status = 124;
+
+class HeadlessHost : public Host {
+  public:
+    HeadlessHost(Script script, std::ostream& events);
+
+    void service_call() override;
+    void mode_set(VideoMode mode) override;
+    void tone(int frequency_hz, float duration_ticks) override;
+    void fatal_report(std::string_view message) override;
+    void end(int status) override;
+
+  private:
+    void fire_due_triggers();
+    void run(const Action& action);
+    void update_next_due();
+    void event(const std::string& body);
+
+    Script script_;
+    std::vector<bool> fired_;
+    Microseconds next_time_us_ = 0;
+    std::int64_t next_pass_ = 0;
+    std::ostream& events_;
+};
+
+}  // namespace platform::headless

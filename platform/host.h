@@ -1,0 +1,24 @@
+#pragma once
+// What a host gives the platform: a screen, a keyboard, sound and a clock. The services call
+// in here; the program itself never sees a host.
+#include <string_view>
+
+#include "platform/vga/video_mode.h"
+
+namespace platform {
+
+class Host {
+  public:
+    virtual ~Host() = default;
+
+    // Every service call passes here, after any machine time it costs has been spent: the
+    // host takes in input, keeps pace with the wall clock and shows what changed.
+    virtual void service_call() = 0;
+    virtual void mode_set(VideoMode mode) = 0;
+    virtual void tone(int frequency_hz, float duration_ticks) = 0;
+    virtual void fatal_report(std::string_view message) = 0;
+    // The program ends: silence, the display found at start back, the status to leave with.
+    virtual void end(int status) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// The platform's own state: the adapter, the keyboard buffer, machine time, the random
+// generator, the speaker, open files and the text position. One instance for the run.
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/files/file_service.h"
+#include "platform/host.h"
+#include "platform/keyboard/key_buffer.h"
+#include "platform/machine_time.h"
+#include "platform/vga/vga_adapter.h"
+
+namespace platform {
+
+inline constexpr std::uint32_t initial_random_state = 327680;
+inline constexpr std::int32_t centiseconds_per_day = 24 * 60 * 60 * 100;
+
+struct TextPosition {
+    int row = 1;     // 1..25
+    int column = 1;  // 1..80
+};
+
+struct Machine {
+    VgaAdapter adapter;
+    KeyBuffer keys;
+    OpenFiles files;
+    Microseconds now_us = 0;
+    Microseconds tone_end_us = 0;
+    std::uint32_t random_state = initial_random_state;
+    std::int32_t start_time_of_day_cs = 0;
+    TextPosition text;
+    int text_foreground = 7;
+    std::filesystem::path working_folder = ".";
+    Host* host = nullptr;
+};
+
+Machine& machine();
+
+// A fresh machine for a run on this host, its clock starting at this time of day.
+void start_machine(Host& host, std::int32_t time_of_day_cs);
+
+// Machine time passes (the delay loop); no service call takes place.
+inline void spend_machine_time(Microseconds us) {
+    machine().now_us += us;
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// The services the program takes from its platform: display modes, drawing, text, keys,
+// clock, tone, random numbers, files and the end. A service that cannot do its work raises
+// a numbered Failure.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/failure.h"
+#include "platform/files/file_service.h"
+#include "platform/keyboard/key_string.h"
+#include "platform/vga/video_mode.h"
+
+namespace platform {
+
+struct Point {
+    int x;
+    int y;
+};
+
+enum class LineEnd { none, newline };
+
+void set_mode(VideoMode mode);
+
+void filled_box(Point corner1, Point corner2, int colour);
+void circle(Point centre, float radius, int colour);
+void flood_fill(Point start, int fill_colour, int border_colour);
+
+// A block w pixels wide and h high takes 2 header words and h lines of 4 planes of
+// ceil(w / 8) bytes each: 4 + 4h bytes for w = 8.
+std::size_t block_size_bytes(Point corner1, Point corner2);
+void save_block(Point corner1, Point corner2, std::span<std::int16_t> buffer);
+void restore_block(Point top_left, std::span<const std::int16_t> buffer);
+
+void text_colours(int foreground, int background);
+void text_colours(int foreground);
+void print(std::string_view bytes, LineEnd line_end);
+
+std::string character(int code);
+
+KeyString key_read();
+float clock();
+void tone(int frequency_hz, float duration_ticks);
+float random();
+
+FileHandle open_file(std::string_view dos_path);
+std::size_t read_file(FileHandle handle, std::span<std::uint8_t> into);
+void close_file(FileHandle handle);
+
+[[noreturn]] void end_program(int status = 0);
+// The report of a failure that nothing catches: its number and description, a wait for a
+// key, then the end.
+[[noreturn]] void fatal_report(const Failure& failure);
+
+// The adapter's ports and memory window, for code that programs the adapter itself.
+void port_out(std::uint16_t port, std::uint8_t value);
+void memory_write(std::uint16_t offset, std::uint8_t value);
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#include "platform/machine.h"
+#include "platform/services.h"
+#include "platform/services/service_call.h"
+#include "platform/vga/display_font.h"
+
+namespace platform {
+namespace {
+
+constexpr int text_columns = 80;
+constexpr int text_rows = 25;
+constexpr int glyph_width = 8;
+
+void check_colour(int colour) {
+    if (colour < 0 || colour > 15) throw Failure(FailureNumber::illegal_function_call);
+}
+
+void scroll_up_one_row(VgaAdapter& adapter) {
+    const int height = adapter.height();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < screen_width; ++x) {
+            const int from = y + display_glyph_height;
+            adapter.set_pixel(x, y, from < height ? adapter.pixel(x, from) : 0);
+        }
+}
+
+void next_row(Machine& m) {
+    m.text.column = 1;
+    if (m.text.row < text_rows) {
+        ++m.text.row;
+    } else {
+        scroll_up_one_row(m.adapter);
+    }
+}
+
+void draw_character(Machine& m, unsigned char code) {
+    const int left = glyph_width * (m.text.column - 1);
+    const int top = display_glyph_height * (m.text.row - 1);
+    const auto& glyph = display_font_8x14[code];
+    for (int line = 0; line < display_glyph_height; ++line)
+        for (int x = 0; x < glyph_width; ++x) {
+            const bool set = (glyph[line] >> (7 - x)) & 1;
+            m.adapter.set_pixel(left + x, top + line, set ? m.text_foreground : 0);
+        }
+}
+
+}  // namespace
+
+// The background colour is an EGA colour value that becomes palette entry 0, so every pixel
+// of colour 0 changes at once.
+void text_colours(int foreground, int background) {
+    check_colour(background);
+    text_colours(foreground);
+    Machine& m = machine();
+    if (m.adapter.mode() == VideoMode::ega_640x350) {
+        m.adapter.palette().set_attribute(0, static_cast<std::uint8_t>(background));
+        m.adapter.memory().mark_all_dirty();
+    }
+}
+
+void text_colours(int foreground) {
+    pass_to_host();
+    check_colour(foreground);
+    machine().text_foreground = foreground;
+}
+
+void print(std::string_view bytes, LineEnd line_end) {
+    pass_to_host();
+    Machine& m = machine();
+    if (m.adapter.mode() == VideoMode::none) throw Failure(FailureNumber::illegal_function_call);
+    for (const char byte : bytes) {
+        draw_character(m, static_cast<unsigned char>(byte));
+        if (++m.text.column > text_columns) next_row(m);
+    }
+    if (line_end == LineEnd::newline) next_row(m);
+}
+
+}  // namespace platform

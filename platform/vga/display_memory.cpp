@@ -1,0 +1,25 @@
+#include "platform/vga/display_memory.h"
+
+namespace platform {
+
+void DisplayMemory::load_latches(std::uint16_t offset) {
+    for (int p = 0; p < plane_count; ++p) latches_[p] = planes_[p][offset];
+}
+
+void DisplayMemory::clear() {
+    for (auto& plane : planes_) plane.fill(0);
+    latches_.fill(0);
+    mark_all_dirty();
+}
+
+void DisplayMemory::mark_all_dirty() {
+    dirty_lines_.set();
+    any_dirty_ = true;
+}
+
+void DisplayMemory::clear_dirty() {
+    dirty_lines_.reset();
+    any_dirty_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#include "tests/support/test_host.h"
+
+#include "automaton/program_state.h"
+#include "platform/program_end.h"
+
+namespace testing_support {
+
+void TestHost::service_call() {
+    ++service_calls;
+    if (on_service_call) on_service_call();
+    if (platform::machine().now_us >= stop_at_us) throw platform::ProgramEnd{stopped_by_test};
+}
+
+void start_test_machine(TestHost& host) {
+    constexpr std::int32_t noon_cs = 12 * 60 * 60 * 100;
+    platform::start_machine(host, noon_cs);
+    automaton::reset_state();
+}
+
+}  // namespace testing_support
