@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/machine.h"
+#include "platform/program_end.h"
+#include "platform/services.h"
+#include "tests/support/font_fixture.h"
+#include "tests/support/test_host.h"
+
+namespace {
+
+using platform::machine;
+
+class MachineServices : public ::testing::Test {
+  protected:
+    void SetUp() override { testing_support::start_test_machine(host); }
+    testing_support::TestHost host;
+};
+
+TEST_F(MachineServices, RandomIsTheOneFixedSequence) {
+    EXPECT_FLOAT_EQ(platform::random(), 0.7055475f);
+    EXPECT_FLOAT_EQ(platform::random(), 0.5334240f);
+    EXPECT_FLOAT_EQ(platform::random(), 0.5795186f);
+    // An independent computation of the generator, far along.
+    std::uint64_t state = 327680;
+    for (int i = 0; i < 3; ++i) state = (state * 16598013 + 12820163) % (1 << 24);
+    for (int i = 0; i < 100000; ++i) {
+        state = (state * 16598013 + 12820163) % (1 << 24);
+        const float u = platform::random();
+        ASSERT_EQ(u, static_cast<float>(state) / (1 << 24));
+        ASSERT_LT(u, 1.0f);
+    }
+}
+
+TEST_F(MachineServices, KeyReadTakesOneKeyAndCostsItsTime) {
+    EXPECT_EQ(platform::key_read(), "");
+    EXPECT_EQ(machine().now_us, platform::key_read_cost_us);
+    machine().keys.push("a");
+    machine().keys.push(platform::extended_key(platform::scan::f1));
+    EXPECT_EQ(platform::key_read(), "a");
+    EXPECT_EQ(platform::key_read(), std::string("\0;", 2));
+    EXPECT_EQ(platform::key_read(), "");
+}
+
+TEST_F(MachineServices, KeyBufferKeepsFifteenKeysAndDropsTheRest) {
+    for (int i = 0; i < 1000; ++i)
+        machine().keys.push(platform::character_key(static_cast<unsigned char>('A' + i % 26)));
+    EXPECT_EQ(machine().keys.size(), platform::key_buffer_capacity);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(platform::key_read(),
+                  platform::character_key(static_cast<unsigned char>('A' + i)));
+    EXPECT_EQ(platform::key_read(), "");
+}
+
+TEST_F(MachineServices, ClockCountsWholeHundredthsFromTheTimeOfDayAndWrapsAtMidnight) {
+    platform::start_machine(host, platform::centiseconds_per_day - 5);  // 23:59:59.95
+    EXPECT_FLOAT_EQ(platform::clock(), 86399.95f);
+    platform::spend_machine_time(9999);  // not yet a whole hundredth
+    EXPECT_FLOAT_EQ(platform::clock(), 86399.95f);
+    platform::spend_machine_time(1);
+    EXPECT_FLOAT_EQ(platform::clock(), 86399.96f);
+    platform::spend_machine_time(40'000);
+    EXPECT_EQ(platform::clock(), 0.0f);
+    platform::spend_machine_time(1'230'000);
+    EXPECT_FLOAT_EQ(platform::clock(), 1.23f);
+}
+
+TEST_F(MachineServices, ToneWaitsOnlyForAnEarlierToneStillSounding) {
+    platform::tone(37, 1.0f);
+    EXPECT_EQ(machine().now_us, 0);
+    const auto tick_us =
+        static_cast<platform::Microseconds>(std::llround(platform::clock_tick_s * 1e6));
+    platform::spend_machine_time(10'000);
+    platform::tone(440, 2.0f);
+    EXPECT_EQ(machine().now_us, tick_us);
+    platform::spend_machine_time(3 * tick_us);
+    platform::tone(37, 1.0f);
+    EXPECT_EQ(machine().now_us, 4 * tick_us);
+    ASSERT_EQ(host.tones.size(), 3u);
+    EXPECT_EQ(host.tones[1].at_us, tick_us);
+    EXPECT_EQ(host.tones[1].frequency_hz, 440);
+    EXPECT_THROW(platform::tone(36, 1.0f), platform::Failure);
+}
+
+TEST_F(MachineServices, CharacterOfCodesAboveTwoFiftyFiveIsAFailure) {
+    EXPECT_EQ(platform::character(255), "\xFF");
+    EXPECT_EQ(platform::character(0), std::string(1, '\0'));
+    try {
+        platform::character(256);
+        FAIL() << "no failure";
+    } catch (const platform::Failure& failure) {
+        EXPECT_EQ(failure.number(), platform::FailureNumber::illegal_function_call);
+    }
+}
+
+TEST_F(MachineServices, EndClosesFilesAndReportsTheStatus) {
+    testing_support::TempFolder folder;
+    folder.write_file("a.txt", {1, 2, 3});
+    machine().working_folder = folder.path();
+    platform::open_file("A.TXT");
+    EXPECT_EQ(machine().files.count(), 1u);
+    EXPECT_THROW(platform::end_program(), platform::ProgramEnd);
+    EXPECT_EQ(machine().files.count(), 0u);
+    EXPECT_EQ(host.end_statuses, std::vector<int>{0});
+}
+
+}  // namespace
