@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/font_fixture.h"
+
+namespace {
+
+using testing_support::TempFolder;
+
+struct Outcome {
+    int status;
+    std::vector<std::string> events;
+    std::string errors;
+};
+
+std::string read_text(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Runs the headless program in the folder with the script on standard input, or named.
+Outcome run_headless(const TempFolder& folder, const std::string& script,
+                     bool script_as_file = false) {
+    folder.write_file("script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
+    const std::string command =
+        "cd '" + folder.path().string() + "' && '" TRELUNAX_HEADLESS_PATH "' " +
+        (script_as_file ? "script.txt" : "< script.txt") + " > events.txt 2> errors.txt";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+            lines_of(read_text(folder.path() / "events.txt")),
+            read_text(folder.path() / "errors.txt")};
+}
+
+class HeadlessRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder.write_file("fonty/kamenic8.fon", testing_support::patterned_font());
+    }
+    TempFolder folder;
+};
+
+TEST_F(HeadlessRun, EndsThroughTheHelpScreenWithStatusZero) {
+    const Outcome outcome = run_headless(folder, "at 1 key Esc\nat 1 key Space\n", true);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    const std::vector<std::string> expected = {
+        R"({"t":0,"event":"mode","mode":"640x480"})",
+        R"({"t":1.0004,"event":"mode","mode":"640x350"})",
+        R"({"t":1.0008,"event":"exit","status":0})",
+    };
+    EXPECT_EQ(outcome.events, expected);
+}
+
+TEST_F(HeadlessRun, StopTimeFirstGivesStatus124) {
+    const Outcome outcome = run_headless(folder, "stop 0.5\n");
+    EXPECT_EQ(outcome.status, 124);
+    ASSERT_EQ(outcome.events.size(), 2u);
+    EXPECT_EQ(outcome.events[1], R"({"t":0.5,"event":"stopped"})");
+}
+
+TEST_F(HeadlessRun, ToneEventsAtBothLimitsOfTheSpeed) {
+    const Outcome outcome = run_headless(folder, "pass 1 key +\npass 2 key -\nstop 1\n");
+    EXPECT_EQ(outcome.status, 124);
+    ASSERT_EQ(outcome.events.size(), 3u);
+    // "+" at delay 0 is read at the end of pass 1 and sounds in pass 2.
+    EXPECT_EQ(outcome.events[1], R"({"t":0.0004,"event":"tone","hz":37,"ticks":1.0})");
+}
+
+TEST_F(HeadlessRun, BadScriptsGiveStatusTwoAndTheLineNumber) {
+    const Outcome bad = run_headless(folder, "stop 1\nat 1 key Nope\n");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.errors.find("line 2"), std::string::npos) << bad.errors;
+    EXPECT_TRUE(bad.events.empty());
+    const int missing = std::system("'" TRELUNAX_HEADLESS_PATH "' /nonexistent/script 2>/dev/null");
+    EXPECT_EQ(WEXITSTATUS(missing), 2);
+}
+
+TEST_F(HeadlessRun, DumpsAndShotsShowTheStateAsItStands) {
+    const Outcome outcome =
+        run_headless(folder,
+                     "pass 4 dump four.json\nat 1 dump second.json\npass 4 shot four.png\n"
+                     "at 2 key Esc\nat 2.1 shot help.png\nat 2.5 key a\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    const std::string four = read_text(folder.path() / "four.json");
+    EXPECT_EQ(
+        four.find(R"({"t": 0.0012, "passes": 4, "activity": "growing", "delay": 0, )"
+                  R"("cursor": [30, 40], "position1": [30, 40], "last": null, "cells": [[0, 0, )"),
+        0u)
+        << four.substr(0, 200);
+    // One row per line of cells: 62 rows of 82 values.
+    EXPECT_EQ(std::count(four.begin(), four.end(), '['), 1 + 1 + 1 + 62);
+    EXPECT_EQ(std::count(four.begin(), four.end(), ','), 9 + 62 * 81 + 61);
+    EXPECT_EQ(read_text(folder.path() / "second.json").find(R"({"t": 1, "passes": 2500, )"), 0u);
+    // PNG header: width and height of the mode at the moment of the shot.
+    auto png_size = [&](const char* name) {
+        const std::string png = read_text(folder.path() / name);
+        auto word = [&](std::size_t at) {
+            return (static_cast<unsigned char>(png.at(at)) << 24) |
+                   (static_cast<unsigned char>(png[at + 1]) << 16) |
+                   (static_cast<unsigned char>(png[at + 2]) << 8) |
+                   static_cast<unsigned char>(png[at + 3]);
+        };
+        return std::pair<int, int>(word(16), word(20));
+    };
+    EXPECT_EQ(png_size("four.png"), (std::pair<int, int>(640, 480)));
+    EXPECT_EQ(png_size("help.png"), (std::pair<int, int>(640, 350)));
+}
+
+TEST_F(HeadlessRun, MissingFontFolderShowsTheHelpScreenBeforeAnyGrowth) {
+    std::filesystem::remove_all(folder.path() / "fonty");
+    const Outcome outcome = run_headless(folder, "at 0.5 dump d.json\nat 0.5 key x\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    ASSERT_EQ(outcome.events.size(), 3u);
+    EXPECT_EQ(outcome.events[1], R"({"t":0,"event":"mode","mode":"640x350"})");
+    EXPECT_EQ(
+        read_text(folder.path() / "d.json").find(R"({"t": 0.5, "passes": 0, "activity": "help")"),
+        0u);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "platform/headless/script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/headless/json_output.h"
+#include "platform/headless/key_names.h"
+
+namespace {
+
+using namespace platform::headless;
+
+Script parse(const std::string& text) {
+    std::istringstream in(text);
+    return parse_script(in);
+}
+
+TEST(Script, ReadsEveryCommandAndKeepsTriggersInScriptOrder) {
+    const Script script = parse(
+        "# comment\n\nclock 23:59:59.95\nstop 2.5\nat 0.0004 key Esc\npass 3 shot out dir/a.png\n"
+        "  at 1 dump d.json\n");
+    EXPECT_EQ(script.clock_cs, ((23 * 60 + 59) * 60 + 59) * 100 + 95);
+    EXPECT_EQ(script.stop_us, 2'500'000);
+    ASSERT_EQ(script.triggers.size(), 3u);
+    EXPECT_EQ(script.triggers[0].kind, TriggerKind::at_time);
+    EXPECT_EQ(script.triggers[0].time_us, 400);
+    EXPECT_EQ(script.triggers[0].action.key, "\x1b");
+    EXPECT_EQ(script.triggers[1].kind, TriggerKind::after_pass);
+    EXPECT_EQ(script.triggers[1].pass, 3);
+    EXPECT_EQ(script.triggers[1].action.kind, ActionKind::shot);
+    EXPECT_EQ(script.triggers[1].action.file, "out dir/a.png");
+    EXPECT_EQ(script.triggers[2].action.kind, ActionKind::dump);
+}
+
+TEST(Script, DefaultsAreNoonAndSixtySeconds) {
+    const Script script = parse("");
+    EXPECT_EQ(script.clock_cs, 12 * 60 * 60 * 100);
+    EXPECT_EQ(script.stop_us, 60'000'000);
+}
+
+TEST(Script, BadLinesNameTheirLineNumber) {
+    const std::pair<const char*, int> cases[] = {
+        {"frobnicate\n", 1},
+        {"\n\nclock 24:00:00.00\n", 3},
+        {"clock 12:00:00\n", 1},
+        {"stop -1\n", 1},
+        {"stop\n", 1},
+        {"at x key a\n", 1},
+        {"at 1 key\n", 1},
+        {"at 1 key Escape\n", 1},
+        {"at 1 key code:256\n", 1},
+        {"at 1 key ext:\n", 1},
+        {"at 1 key a b\n", 1},
+        {"at 1 jump a\n", 1},
+        {"at 1 shot\n", 1},
+        {"pass 0 key a\n", 1},
+        {"pass 1.5 key a\n", 1},
+        {"# fine\nstop 1\npass\n", 3},
+    };
+    for (const auto& [text, line] : cases) {
+        try {
+            parse(text);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.line(), line) << text;
+            EXPECT_STRNE(error.what(), "") << text;
+        }
+    }
+}
+
+TEST(Script, KeyNamesGiveTheirKeyStrings) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"a", "a"},
+        {"!", "!"},
+        {"~", "~"},
+        {"Space", " "},
+        {"Enter", "\r"},
+        {"Esc", "\x1b"},
+        {"Backspace", "\b"},
+        {"Tab", "\t"},
+        {"F1", std::string("\0;", 2)},
+        {"F10", std::string("\0D", 2)},
+        {"Up", std::string("\0H", 2)},
+        {"Down", std::string("\0P", 2)},
+        {"Left", std::string("\0K", 2)},
+        {"Right", std::string("\0M", 2)},
+        {"Home", std::string("\0G", 2)},
+        {"End", std::string("\0O", 2)},
+        {"PgUp", std::string("\0I", 2)},
+        {"PgDn", std::string("\0Q", 2)},
+        {"Insert", std::string("\0R", 2)},
+        {"Delete", std::string("\0S", 2)},
+        {"code:255", "\xFF"},
+        {"code:0", std::string(1, '\0')},
+        {"ext:59", std::string("\0;", 2)},
+    };
+    for (const auto& [name, key] : cases) {
+        const auto parsed = key_from_name(name);
+        ASSERT_TRUE(parsed) << name;
+        EXPECT_EQ(*parsed, key) << name;
+    }
+    for (const char* bad : {"", " ", "F11", "F0", "esc", "code:-1", "ext:300", "code:1x", "ab"})
+        EXPECT_FALSE(key_from_name(bad)) << bad;
+}
+
+TEST(JsonOutput, SecondsToTheMicrosecondWithoutTrailingZeros) {
+    EXPECT_EQ(seconds_text(0), "0");
+    EXPECT_EQ(seconds_text(400), "0.0004");
+    EXPECT_EQ(seconds_text(1'250'000), "1.25");
+    EXPECT_EQ(seconds_text(60'000'000), "60");
+    EXPECT_EQ(seconds_text(3'000'001), "3.000001");
+    EXPECT_EQ(json_string("a\"b\\c\n"), "\"a\\\"b\\\\c\\u000a\"");
+}
+
+}  // namespace
