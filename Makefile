@@ -40,7 +40,7 @@ check-format:
 check-boundary:
 	@! git grep -n -E '#include.*SDL' -- '*.cpp' '*.h' ':!platform/sdl/*'
 
-test: setup check-format check-boundary release debug asan
+test: setup check-format check-boundary debug asan
 	ctest --preset debug
 	ctest --preset asan
 
