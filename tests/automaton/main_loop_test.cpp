@@ -53,8 +53,8 @@ TEST(MainLoop, EscEndsGrowthAtOnceAndF1BeforeTheNextGrowthStep) {
 
 TEST(MainLoop, OtherKeysAreConsumedWithoutEffect) {
     ProgramRun run;
-    for (const std::string& key :
-         {std::string("a"), std::string("H"), std::string("\0H", 2), std::string("\0<", 2), std::string("\x08")})
+    for (const std::string& key : {std::string("a"), std::string("H"), std::string("\0H", 2),
+                                   std::string("\0<", 2), std::string("\x08")})
         run.keys_after_pass.emplace(2, key);
     run.end_after_pass(10);
     EXPECT_EQ(run.run(), 0);
