@@ -33,9 +33,14 @@ std::size_t block_size_bytes(Point corner1, Point corner2);
 void save_block(Point corner1, Point corner2, std::span<std::int16_t> buffer);
 void restore_block(Point top_left, std::span<const std::int16_t> buffer);
 
+// The background is an EGA colour value (0..63) that becomes palette entry 0 in the 640 x 350
+// mode.
 void text_colours(int foreground, int background);
 void text_colours(int foreground);
 void print(std::string_view bytes, LineEnd line_end);
+// The whole screen back to colour 0 and the text position top-left, in the mode in force and
+// with its palette as it stands.
+void clear_screen();
 
 std::string character(int code);
 

@@ -10,8 +10,15 @@ constexpr int text_columns = 80;
 constexpr int text_rows = 25;
 constexpr int glyph_width = 8;
 
-void check_colour(int colour) {
-    if (colour < 0 || colour > 15) throw Failure(FailureNumber::illegal_function_call);
+constexpr int colour_numbers = 16;
+constexpr int ega_colour_values = 64;
+
+void check_range(int value, int count) {
+    if (value < 0 || value >= count) throw Failure(FailureNumber::illegal_function_call);
+}
+
+void check_text_mode(const Machine& m) {
+    if (m.adapter.mode() == VideoMode::none) throw Failure(FailureNumber::illegal_function_call);
 }
 
 void scroll_up_one_row(VgaAdapter& adapter) {
@@ -46,11 +53,13 @@ void draw_character(Machine& m, unsigned char code) {
 }  // namespace
 
 // The background colour is an EGA colour value that becomes palette entry 0, so every pixel
-// of colour 0 changes at once.
+// of colour 0 changes at once. Nothing changes when either colour is out of range.
 void text_colours(int foreground, int background) {
-    check_colour(background);
-    text_colours(foreground);
+    pass_to_host();
+    check_range(foreground, colour_numbers);
+    check_range(background, ega_colour_values);
     Machine& m = machine();
+    m.text_foreground = foreground;
     if (m.adapter.mode() == VideoMode::ega_640x350) {
         m.adapter.palette().set_attribute(0, static_cast<std::uint8_t>(background));
         m.adapter.memory().mark_all_dirty();
@@ -59,19 +68,27 @@ void text_colours(int foreground, int background) {
 
 void text_colours(int foreground) {
     pass_to_host();
-    check_colour(foreground);
+    check_range(foreground, colour_numbers);
     machine().text_foreground = foreground;
 }
 
 void print(std::string_view bytes, LineEnd line_end) {
     pass_to_host();
     Machine& m = machine();
-    if (m.adapter.mode() == VideoMode::none) throw Failure(FailureNumber::illegal_function_call);
+    check_text_mode(m);
     for (const char byte : bytes) {
         draw_character(m, static_cast<unsigned char>(byte));
         if (++m.text.column > text_columns) next_row(m);
     }
     if (line_end == LineEnd::newline) next_row(m);
+}
+
+void clear_screen() {
+    pass_to_host();
+    Machine& m = machine();
+    check_text_mode(m);
+    m.adapter.memory().clear();
+    m.text = TextPosition{};
 }
 
 }  // namespace platform

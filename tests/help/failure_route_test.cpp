@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "automaton/program_state.h"
+#include "platform/machine.h"
+#include "tests/help/program_on_test_host.h"
+#include "tests/help/text_page.h"
+
+namespace {
+
+using platform::FailureNumber;
+using testing_support::in_fatal_report_wait;
+using testing_support::in_help_wait;
+using testing_support::ProgramOnTestHost;
+using testing_support::put_key;
+using testing_support::raise_failure;
+using testing_support::shows_text_page;
+
+const platform::KeyString esc = platform::character_key(platform::code::esc);
+const platform::KeyString any_key = platform::character_key('x');
+constexpr std::int64_t esc_pass = 5;
+constexpr int middle_text_row = 12;
+constexpr std::string_view fatal_prompt = "Press any key to end.";
+
+bool in_help() {
+    return automaton::state().activity == automaton::Activity::help;
+}
+bool handling() {
+    return automaton::state().failure_route.handling;
+}
+
+void esc_after_a_few_passes(ProgramOnTestHost& program) {
+    program.put_font_file();
+    program.once_when([] { return automaton::state().passes == esc_pass; }, put_key(esc));
+}
+
+void expect_fatal_report(const ProgramOnTestHost& program, int status, const std::string& message) {
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(program.host.end_statuses, std::vector<int>{1});
+    EXPECT_EQ(program.host.fatal_messages, std::vector<std::string>{message});
+    // A page of its own, grey on black, whatever the screen showed before.
+    EXPECT_TRUE(shows_text_page(platform::machine().adapter,
+                                {{message, testing_support::light_grey_rgb},
+                                 {fatal_prompt, testing_support::light_grey_rgb}},
+                                testing_support::black_rgb));
+}
+
+struct HelpFailurePoint {
+    const char* name;
+    std::function<bool()> condition;
+};
+
+TEST(FailureRoute, AFailureInTheHelpScreenEnteredByEscShowsItAgainFromTheTop) {
+    const HelpFailurePoint points[] = {
+        {"at its mode set", in_help},
+        {"halfway through the text",
+         [] { return in_help() && platform::machine().text.row == middle_text_row; }},
+        {"in the wait for a key", in_help_wait},
+    };
+    for (const HelpFailurePoint& point : points) {
+        SCOPED_TRACE(point.name);
+        ProgramOnTestHost program;
+        esc_after_a_few_passes(program);
+        program.once_when(point.condition, raise_failure(FailureNumber::out_of_memory));
+        program.once_when([] { return in_help_wait() && handling(); }, put_key(any_key));
+        EXPECT_EQ(program.run(), 0);
+        EXPECT_EQ(program.host.end_statuses, std::vector<int>{0});
+        EXPECT_TRUE(program.host.fatal_messages.empty());
+        EXPECT_TRUE(handling());
+        EXPECT_EQ(automaton::state().passes, esc_pass);
+        EXPECT_TRUE(shows_text_page(platform::machine().adapter, testing_support::help_page_rows(),
+                                    testing_support::blue_rgb));
+    }
+}
+
+TEST(FailureRoute, AFailureWhileOneIsHandledEndsInTheFatalReport) {
+    {
+        SCOPED_TRACE("help entered by Esc, failing twice");
+        ProgramOnTestHost program;
+        esc_after_a_few_passes(program);
+        program.once_when([] { return in_help_wait() && !handling(); },
+                          raise_failure(FailureNumber::out_of_memory));
+        program.once_when([] { return in_help_wait() && handling(); },
+                          raise_failure(FailureNumber::illegal_function_call));
+        program.once_when([&program] { return in_fatal_report_wait(program.host); },
+                          put_key(any_key));
+        expect_fatal_report(program, program.run(), "Failure 5: Illegal function call");
+    }
+    {
+        SCOPED_TRACE("help entered by the missing font folder, failing once");
+        ProgramOnTestHost program;
+        program.once_when(in_help_wait, raise_failure(FailureNumber::out_of_string_space));
+        program.once_when([&program] { return in_fatal_report_wait(program.host); },
+                          put_key(any_key));
+        expect_fatal_report(program, program.run(), "Failure 14: Out of string space");
+    }
+}
+
+TEST(FailureRoute, AFailureBeforeArmingEndsInTheFatalReport) {
+    // Start-up's first calls: the mode set, the blue box, the circle, the flood fill.
+    for (const long service_call : {1L, 3L}) {
+        SCOPED_TRACE("at service call " + std::to_string(service_call));
+        ProgramOnTestHost program;
+        program.put_font_file();
+        program.once_when(
+            [&program, service_call] { return program.host.service_calls == service_call; },
+            raise_failure(FailureNumber::out_of_memory));
+        program.once_when([&program] { return in_fatal_report_wait(program.host); },
+                          put_key(any_key));
+        expect_fatal_report(program, program.run(), "Failure 7: Out of memory");
+        EXPECT_FALSE(automaton::state().failure_route.armed);
+        EXPECT_FALSE(program.help_began_us);
+    }
+}
+
+}  // namespace
