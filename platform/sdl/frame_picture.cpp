@@ -1,0 +1,116 @@
+#include "platform/sdl/frame_picture.h"
+
+#include <algorithm>
+
+#include "platform/image/frame_pixels.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr std::size_t frame_bytes = std::size_t{bytes_per_line} * max_scan_lines;
+constexpr std::uint32_t opaque_black = 0xFF000000u;
+constexpr int pixels_per_byte = 8;
+constexpr int colour_bits = 0x0F;
+
+// Each byte's 8 bits spread one to a byte of the result, its leftmost pixel (bit 7) lowest,
+// so that four planes combine into eight colour numbers with three shifts and ors.
+std::array<std::uint64_t, 256> make_spread_table() {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned value = 0; value < table.size(); ++value)
+        for (int pixel = 0; pixel < pixels_per_byte; ++pixel)
+            if (value & (0x80u >> pixel)) table[value] |= std::uint64_t{1} << (8 * pixel);
+    return table;
+}
+
+const std::array<std::uint64_t, 256> spread = make_spread_table();
+
+}  // namespace
+
+FramePicture::FramePicture() : pixels_(std::size_t{screen_width} * max_scan_lines, opaque_black) {
+    for (auto& plane : planes_) plane.assign(frame_bytes, 0);
+}
+
+bool FramePicture::changed(const VgaAdapter& adapter) const {
+    return !converted_ || adapter.mode() != mode_ || adapter.memory().any_dirty() ||
+           argb_palette(adapter.palette()) != colours_;
+}
+
+const std::vector<PixelRect>& FramePicture::update(VgaAdapter& adapter) {
+    changed_areas_.clear();
+    const Colours colours = argb_palette(adapter.palette());
+    if (!converted_ || adapter.mode() != mode_ || colours != colours_) {
+        mode_ = adapter.mode();
+        colours_ = colours;
+        height_ = adapter.height();
+        convert_all(adapter);
+        converted_ = true;
+        changed_areas_.push_back({0, 0, screen_width, height_});
+    } else if (adapter.memory().any_dirty()) {
+        convert_changed_lines(adapter);
+        collect_tile_runs();
+    }
+    adapter.memory().clear_dirty();
+    return changed_areas_;
+}
+
+void FramePicture::convert_all(const VgaAdapter& adapter) {
+    const std::size_t bytes = std::size_t{bytes_per_line} * height_;
+    for (int p = 0; p < plane_count; ++p) {
+        const auto& plane = adapter.memory().plane(p);
+        std::copy(plane.begin(), plane.begin() + bytes, planes_[p].begin());
+    }
+    for (int line = 0; line < height_; ++line)
+        for (int column = 0; column < bytes_per_line; ++column) convert_group(line, column);
+    for (auto& row : changed_tiles_) row.reset();
+}
+
+void FramePicture::convert_changed_lines(VgaAdapter& adapter) {
+    const DisplayMemory& memory = adapter.memory();
+    for (int line = 0; line < height_; ++line) {
+        if (!memory.line_dirty(line)) continue;
+        const std::size_t base = std::size_t{bytes_per_line} * line;
+        for (int column = 0; column < bytes_per_line; ++column) {
+            bool differs = false;
+            for (int p = 0; p < plane_count; ++p) {
+                const std::uint8_t now = memory.plane(p)[base + column];
+                differs |= now != planes_[p][base + column];
+                planes_[p][base + column] = now;
+            }
+            if (!differs) continue;
+            convert_group(line, column);
+            changed_tiles_[line / tile_size_px].set(column * pixels_per_byte / tile_size_px);
+        }
+    }
+}
+
+void FramePicture::convert_group(int line, int column) {
+    const std::size_t offset = std::size_t{bytes_per_line} * line + column;
+    const std::uint64_t colour_numbers =
+        spread[planes_[0][offset]] | spread[planes_[1][offset]] << 1 |
+        spread[planes_[2][offset]] << 2 | spread[planes_[3][offset]] << 3;
+    std::uint32_t* out = &pixels_[std::size_t{screen_width} * line + column * pixels_per_byte];
+    for (int pixel = 0; pixel < pixels_per_byte; ++pixel)
+        out[pixel] = colours_[(colour_numbers >> (8 * pixel)) & colour_bits];
+}
+
+void FramePicture::collect_tile_runs() {
+    for (int row = 0; row < tile_rows; ++row) {
+        auto& tiles = changed_tiles_[row];
+        if (tiles.none()) continue;
+        const int top = row * tile_size_px;
+        const int height = std::min(tile_size_px, height_ - top);
+        for (int column = 0; column < tile_columns;) {
+            if (!tiles.test(column)) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < tile_columns && tiles.test(column)) ++column;
+            changed_areas_.push_back(
+                {first * tile_size_px, top, (column - first) * tile_size_px, height});
+        }
+        tiles.reset();
+    }
+}
+
+}  // namespace platform::sdl

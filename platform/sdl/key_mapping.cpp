@@ -1,0 +1,182 @@
+#include "platform/sdl/key_mapping.h"
+
+#include <array>
+#include <optional>
+
+namespace platform::sdl {
+namespace {
+
+constexpr int function_key_count = 10;
+constexpr unsigned char shift_f1 = 84;
+constexpr unsigned char ctrl_f1 = 94;
+constexpr unsigned char alt_f1 = 104;
+constexpr unsigned char alt_1 = 120;  // Alt with the digits 1..9, 0 of the top row
+constexpr unsigned char alt_minus = 130;
+constexpr unsigned char alt_equals = 131;
+constexpr int letter_count = 26;
+constexpr unsigned char none = 0;
+
+// The BIOS scan code of each letter key, A to Z, which Alt with the letter gives.
+constexpr std::array<unsigned char, letter_count> letter_scan_codes = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+struct Navigation {
+    unsigned char plain;
+    unsigned char with_ctrl;  // none where the BIOS gives nothing for Ctrl with the key
+};
+
+constexpr Navigation home_key{scan::home, 119};
+constexpr Navigation up_key{scan::up, none};
+constexpr Navigation page_up_key{scan::page_up, 132};
+constexpr Navigation left_key{scan::left, 115};
+constexpr Navigation right_key{scan::right, 116};
+constexpr Navigation end_key{scan::end, 117};
+constexpr Navigation down_key{scan::down, none};
+constexpr Navigation page_down_key{scan::page_down, 118};
+constexpr Navigation insert_key{scan::insert, none};
+constexpr Navigation delete_key{scan::del, none};
+
+std::optional<Navigation> grey_navigation(SDL_Scancode scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_HOME:
+            return home_key;
+        case SDL_SCANCODE_UP:
+            return up_key;
+        case SDL_SCANCODE_PAGEUP:
+            return page_up_key;
+        case SDL_SCANCODE_LEFT:
+            return left_key;
+        case SDL_SCANCODE_RIGHT:
+            return right_key;
+        case SDL_SCANCODE_END:
+            return end_key;
+        case SDL_SCANCODE_DOWN:
+            return down_key;
+        case SDL_SCANCODE_PAGEDOWN:
+            return page_down_key;
+        case SDL_SCANCODE_INSERT:
+            return insert_key;
+        case SDL_SCANCODE_DELETE:
+            return delete_key;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Navigation> keypad_navigation(SDL_Scancode scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_KP_7:
+            return home_key;
+        case SDL_SCANCODE_KP_8:
+            return up_key;
+        case SDL_SCANCODE_KP_9:
+            return page_up_key;
+        case SDL_SCANCODE_KP_4:
+            return left_key;
+        case SDL_SCANCODE_KP_6:
+            return right_key;
+        case SDL_SCANCODE_KP_1:
+            return end_key;
+        case SDL_SCANCODE_KP_2:
+            return down_key;
+        case SDL_SCANCODE_KP_3:
+            return page_down_key;
+        case SDL_SCANCODE_KP_0:
+            return insert_key;
+        case SDL_SCANCODE_KP_PERIOD:
+            return delete_key;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The keypad moves while NumLock is off, and Shift turns that round; otherwise it types
+// its digits, which arrive as text.
+std::optional<Navigation> navigation(const KeyPress& key) {
+    if (auto grey = grey_navigation(key.scancode)) return grey;
+    const bool num_lock = key.modifiers & KMOD_NUM;
+    const bool shift = key.modifiers & KMOD_SHIFT;
+    if (num_lock != shift) return std::nullopt;
+    return keypad_navigation(key.scancode);
+}
+
+KeyString alt_key(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return extended_key(letter_scan_codes[scancode - SDL_SCANCODE_A]);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)
+        return extended_key(static_cast<unsigned char>(alt_1 + (scancode - SDL_SCANCODE_1)));
+    if (scancode == SDL_SCANCODE_MINUS) return extended_key(alt_minus);
+    if (scancode == SDL_SCANCODE_EQUALS) return extended_key(alt_equals);
+    return {};
+}
+
+// Ctrl with a letter of the layout in use gives its place in the alphabet.
+KeyString ctrl_letter(const KeyPress& key) {
+    int letter = -1;
+    if (key.keycode >= SDLK_a && key.keycode <= SDLK_z) {
+        letter = key.keycode - SDLK_a;
+    } else if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
+        letter = key.scancode - SDL_SCANCODE_A;
+    }
+    if (letter < 0) return {};
+    return character_key(static_cast<unsigned char>(letter + 1));
+}
+
+}  // namespace
+
+KeyString key_string_for(const KeyPress& key) {
+    const bool alt = key.modifiers & alt_modifier;
+    const bool ctrl = key.modifiers & KMOD_CTRL;
+    const bool shift = key.modifiers & KMOD_SHIFT;
+    if (key.scancode >= SDL_SCANCODE_F1 && key.scancode < SDL_SCANCODE_F1 + function_key_count) {
+        const int index = key.scancode - SDL_SCANCODE_F1;
+        const unsigned char first = alt ? alt_f1 : ctrl ? ctrl_f1 : shift ? shift_f1 : scan::f1;
+        return extended_key(static_cast<unsigned char>(first + index));
+    }
+    if (alt) return alt_key(key.scancode);
+    if (const auto moves = navigation(key)) {
+        const unsigned char code = ctrl ? moves->with_ctrl : moves->plain;
+        return code == none ? KeyString{} : extended_key(code);
+    }
+    switch (key.scancode) {
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return character_key(ctrl ? code::line_feed : code::enter);
+        case SDL_SCANCODE_ESCAPE:
+            return character_key(code::esc);
+        case SDL_SCANCODE_BACKSPACE:
+            return character_key(ctrl ? code::ctrl_backspace : code::backspace);
+        case SDL_SCANCODE_TAB:
+            if (ctrl) return {};
+            return shift ? extended_key(scan::shift_tab) : character_key(code::tab);
+        default:
+            break;
+    }
+    if (ctrl) return ctrl_letter(key);
+    return {};
+}
+
+int keypad_digit(SDL_Scancode scancode) {
+    if (scancode == SDL_SCANCODE_KP_0) return 0;
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
+        return scancode - SDL_SCANCODE_KP_1 + 1;
+    return -1;
+}
+
+WindowCommand window_command_for(const KeyPress& key) {
+    const bool any_alt = key.modifiers & KMOD_ALT;
+    switch (key.scancode) {
+        case SDL_SCANCODE_F11:
+            return WindowCommand::toggle_fullscreen;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return any_alt ? WindowCommand::toggle_fullscreen : WindowCommand::none;
+        case SDL_SCANCODE_PRINTSCREEN:
+            return WindowCommand::screenshot;
+        default:
+            return WindowCommand::none;
+    }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,37 @@
+#pragma once
+// Turns the window's keyboard events, in the order they come, into key strings in the
+// keyboard buffer: keys without a character from key presses, characters from text input,
+// and characters typed as Alt and their code on the numeric keypad.
+#include <optional>
+#include <string_view>
+
+#include "platform/keyboard/key_buffer.h"
+#include "platform/sdl/alt_keypad.h"
+#include "platform/sdl/cp852_text.h"
+#include "platform/sdl/key_mapping.h"
+
+namespace platform::sdl {
+
+class KeyboardInput {
+  public:
+    // Auto-repeat comes as further presses and counts the same.
+    void key_down(const KeyPress& key, KeyBuffer& keys);
+    void key_up(const KeyPress& key);
+    void text(std::string_view utf8, KeyBuffer& keys);
+    void focus_lost();
+    // Called once the events queued so far are handled.
+    void events_done(KeyBuffer& keys);
+
+  private:
+    void put_released_code(KeyBuffer& keys);
+
+    AltKeypad alt_keypad_;
+    // A code whose Alt was let go: when the window loses the focus, the system lets go of
+    // every key held, Alt too, just before it says so, and that must not type the code. It
+    // counts at the next key, or once the events queued with the release show no focus lost.
+    std::optional<unsigned char> released_code_;
+    bool alt_held_ = false;
+    Cp852Text cp852_;
+};
+
+}  // namespace platform::sdl

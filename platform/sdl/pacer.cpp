@@ -1,0 +1,14 @@
+#include "platform/sdl/pacer.h"
+
+namespace platform::sdl {
+
+Microseconds Pacer::resume_at_us(Microseconds machine_us, Microseconds wall_us) {
+    if (!wall_at_machine_start_us_) wall_at_machine_start_us_ = wall_us - machine_us;
+    Microseconds& start_us = *wall_at_machine_start_us_;
+    const Microseconds due_us = start_us + machine_us;  // when this machine moment is due
+    if (wall_us - due_us > max_lag_us_) start_us = wall_us - max_lag_us_ - machine_us;
+    if (start_us + machine_us <= wall_us) return wall_us;
+    return start_us + machine_us + quantum_us_;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,27 @@
+#pragma once
+// Keeps machine time from running ahead of the wall clock. When the machine is ahead, it
+// waits until the machine is a quantum behind, so the machine then runs that quantum at once
+// and the host wakes only now and then; after a stall it forgets all but max_lag of the
+// arrears, so the machine never races to catch up.
+#include <optional>
+
+#include "platform/machine_time.h"
+
+namespace platform::sdl {
+
+class Pacer {
+  public:
+    Pacer(Microseconds quantum_us, Microseconds max_lag_us)
+        : quantum_us_(quantum_us), max_lag_us_(max_lag_us) {}
+
+    // The wall time at which the machine, at machine_us now, may go on; wall_us or earlier
+    // means at once. The first call ties machine time to the wall clock.
+    Microseconds resume_at_us(Microseconds machine_us, Microseconds wall_us);
+
+  private:
+    Microseconds quantum_us_;
+    Microseconds max_lag_us_;
+    std::optional<Microseconds> wall_at_machine_start_us_;
+};
+
+}  // namespace platform::sdl

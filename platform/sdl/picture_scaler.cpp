@@ -1,0 +1,75 @@
+#include "platform/sdl/picture_scaler.h"
+
+#include <algorithm>
+
+namespace platform::sdl {
+namespace {
+
+constexpr std::uint32_t red_blue_mask = 0x00FF00FFu;
+constexpr std::uint32_t green_mask = 0x0000FF00u;
+constexpr std::uint32_t opaque = 0xFF000000u;
+constexpr int blend_shift = 8;  // blend_one == 1 << blend_shift
+
+// a and b mixed, b by weight / blend_one; two channels at a time in one register.
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
+    const std::uint32_t w = static_cast<std::uint32_t>(weight);
+    const std::uint32_t keep = blend_one - w;
+    const std::uint32_t red_blue =
+        (((a & red_blue_mask) * keep + (b & red_blue_mask) * w) >> blend_shift) & red_blue_mask;
+    const std::uint32_t green =
+        (((a & green_mask) * keep + (b & green_mask) * w) >> blend_shift) & green_mask;
+    return opaque | red_blue | green;
+}
+
+// The first and one past the last target index whose samples read source [begin, end).
+std::pair<int, int> reaching(const std::vector<AxisSample>& samples, int begin, int end) {
+    const auto first = std::partition_point(samples.begin(), samples.end(),
+                                            [&](const AxisSample& s) { return s.second < begin; });
+    const auto last = std::partition_point(first, samples.end(),
+                                           [&](const AxisSample& s) { return s.first < end; });
+    return {static_cast<int>(first - samples.begin()), static_cast<int>(last - samples.begin())};
+}
+
+}  // namespace
+
+void PictureScaler::configure(int source_width, int source_height, int target_width,
+                              int target_height) {
+    source_width_ = source_width;
+    columns_ = axis_samples(source_width, target_width);
+    rows_ = axis_samples(source_height, target_height);
+}
+
+PixelRect PictureScaler::target_area(const PixelRect& source_area) const {
+    if (source_area.empty()) return {};
+    const auto [left, right] = reaching(columns_, source_area.x, source_area.x + source_area.width);
+    const auto [top, bottom] = reaching(rows_, source_area.y, source_area.y + source_area.height);
+    return {left, top, right - left, bottom - top};
+}
+
+void PictureScaler::draw(const std::uint32_t* source, const PixelRect& area, std::uint32_t* target,
+                         int target_pitch_px) const {
+    const int bottom = std::min(area.y + area.height, target_height());
+    for (int y = std::max(area.y, 0); y < bottom; ++y)
+        draw_row(source, y, area.x, area.x + area.width,
+                 target + static_cast<std::ptrdiff_t>(y) * target_pitch_px);
+}
+
+void PictureScaler::draw_row(const std::uint32_t* source, int y, int x_begin, int x_end,
+                             std::uint32_t* out_row) const {
+    const AxisSample& row = rows_[y];
+    const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(row.first) * source_width_;
+    const std::uint32_t* lower = source + static_cast<std::ptrdiff_t>(row.second) * source_width_;
+    for (int x = std::max(x_begin, 0); x < std::min(x_end, target_width()); ++x) {
+        const AxisSample& column = columns_[x];
+        std::uint32_t pixel = upper[column.first];
+        if (column.weight != 0) pixel = blend(pixel, upper[column.second], column.weight);
+        if (row.weight != 0) {
+            std::uint32_t below = lower[column.first];
+            if (column.weight != 0) below = blend(below, lower[column.second], column.weight);
+            pixel = blend(pixel, below, row.weight);
+        }
+        out_row[x] = pixel;
+    }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,57 @@
+#include "platform/sdl/screenshot.h"
+
+#include <vector>
+
+#include "platform/image/png_file.h"
+#include "platform/sdl/picture_scaler.h"
+
+namespace platform::sdl {
+namespace {
+
+// Enough for a screenshot every second of the same second's name, and a bound on the search.
+constexpr int max_name_attempts = 1000;
+constexpr int rgb_bytes = 3;
+
+std::vector<std::uint8_t> picture_rgb(const FramePicture& picture) {
+    std::vector<std::uint8_t> rgb(std::size_t{screenshot_width} * screenshot_height * rgb_bytes);
+    if (picture.height() == 0) return rgb;
+    PictureScaler scaler;
+    scaler.configure(screen_width, picture.height(), screenshot_width, screenshot_height);
+    std::vector<std::uint32_t> row(screenshot_width);
+    auto out = rgb.begin();
+    for (int y = 0; y < screenshot_height; ++y) {
+        scaler.draw_row(picture.pixels(), y, 0, screenshot_width, row.data());
+        for (const std::uint32_t pixel : row) {
+            *out++ = static_cast<std::uint8_t>(pixel >> 16);
+            *out++ = static_cast<std::uint8_t>(pixel >> 8);
+            *out++ = static_cast<std::uint8_t>(pixel);
+        }
+    }
+    return rgb;
+}
+
+}  // namespace
+
+std::string screenshot_name(const std::tm& local_time, int attempt) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local_time);
+    std::string name = std::string("trelunax-") + stamp;
+    if (attempt > 0) name += "-" + std::to_string(attempt);
+    return name + ".png";
+}
+
+std::optional<std::filesystem::path> save_screenshot(const FramePicture& picture,
+                                                     const std::filesystem::path& folder,
+                                                     const std::tm& local_time) {
+    const std::vector<std::uint8_t> rgb = picture_rgb(picture);
+    for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
+        const std::filesystem::path file = folder / screenshot_name(local_time, attempt);
+        if (write_png_rgb(file, screenshot_width, screenshot_height, rgb, Overwrite::never))
+            return file;
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,24 @@
+#pragma once
+// PrintScreen: the 4:3 picture as the window shows it, saved as a PNG of fixed size under a
+// name made of the local time, never replacing a file.
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/sdl/frame_picture.h"
+
+namespace platform::sdl {
+
+inline constexpr int screenshot_width = 1280;
+inline constexpr int screenshot_height = 960;
+
+// trelunax-YYYYMMDD-HHMMSS.png; a later attempt adds -1, -2, ... before the extension.
+std::string screenshot_name(const std::tm& local_time, int attempt);
+
+// The file written, or nothing when none could be.
+std::optional<std::filesystem::path> save_screenshot(const FramePicture& picture,
+                                                     const std::filesystem::path& folder,
+                                                     const std::tm& local_time);
+
+}  // namespace platform::sdl

@@ -1,0 +1,157 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/machine.h"
+#include "platform/sdl/local_clock.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/services.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr Microseconds microseconds_per_millisecond = 1000;
+
+KeyPress press_of(const SDL_Keysym& keysym) {
+    return {keysym.scancode, keysym.sym, keysym.mod};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::open(std::string& failure_reason) {
+    std::unique_ptr<SdlHost> host(new SdlHost);
+    if (!host->presenter_.open(failure_reason)) return nullptr;
+    host->refresh_period_us_ = host->presenter_.refresh_period_us();
+    host->speaker_ = std::make_unique<Speaker>();
+    return host;
+}
+
+Microseconds SdlHost::wall_us() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 started_)
+        .count();
+}
+
+// The program makes thousands of service calls a second; events and the screen are seen to
+// once a display refresh, and the rest of the time this only keeps the pace.
+void SdlHost::service_call() {
+    const Microseconds now_us = wall_us();
+    if (now_us >= next_refresh_us_) refresh(now_us);
+    keep_pace();
+}
+
+void SdlHost::refresh(Microseconds now_us) {
+    next_refresh_us_ = now_us + refresh_period_us_;
+    handle_events(nullptr);
+    present_changes();
+}
+
+// Sleeps while machine time is ahead of the wall clock, waking for events, and to show a
+// changed frame when its refresh comes.
+void SdlHost::keep_pace() {
+    for (;;) {
+        const Microseconds now_us = wall_us();
+        const Microseconds resume_us = pacer_.resume_at_us(machine().now_us, now_us);
+        if (resume_us <= now_us) return;
+        if (now_us >= next_refresh_us_) {
+            refresh(now_us);
+            continue;
+        }
+        Microseconds wake_us = resume_us;
+        if (presenter_.needs_redraw() || picture_.changed(machine().adapter))
+            wake_us = std::min(wake_us, next_refresh_us_);
+        const auto timeout_ms = static_cast<int>(
+            (wake_us - now_us + microseconds_per_millisecond - 1) / microseconds_per_millisecond);
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, timeout_ms)) handle_events(&event);
+    }
+}
+
+void SdlHost::handle_events(const SDL_Event* first) {
+    if (first) handle(*first);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    keyboard_.events_done(machine().keys);
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            end_program(0);
+        case SDL_WINDOWEVENT:
+            handle_window_event(event.window);
+            break;
+        case SDL_KEYDOWN:
+            handle_key_down(event.key);
+            break;
+        case SDL_KEYUP:
+            keyboard_.key_up(press_of(event.key.keysym));
+            break;
+        case SDL_TEXTINPUT:
+            keyboard_.text(event.text.text, machine().keys);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            presenter_.redraw_all();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            keyboard_.focus_lost();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
+    const KeyPress key = press_of(event.keysym);
+    switch (window_command_for(key)) {
+        case WindowCommand::none:
+            keyboard_.key_down(key, machine().keys);
+            return;
+        case WindowCommand::toggle_fullscreen:
+            if (!event.repeat) presenter_.toggle_fullscreen();
+            return;
+        case WindowCommand::screenshot:
+            if (!event.repeat) save_screenshot_now();
+            return;
+    }
+}
+
+void SdlHost::present_changes() {
+    const std::vector<PixelRect>& changed = picture_.update(machine().adapter);
+    if (!changed.empty() || presenter_.needs_redraw()) presenter_.present(picture_, changed);
+}
+
+void SdlHost::save_screenshot_now() {
+    present_changes();
+    if (!save_screenshot(picture_, machine().working_folder, local_time_now()))
+        std::cerr << "trelunax: cannot save a screenshot in " << machine().working_folder << "\n";
+}
+
+// The frame picture sees the new mode for itself.
+void SdlHost::mode_set(VideoMode) {}
+
+void SdlHost::tone(int frequency_hz, float duration_ticks) {
+    speaker_->play(frequency_hz, duration_ticks * clock_tick_s);
+}
+
+// The platform draws the report on the screen itself.
+void SdlHost::fatal_report(std::string_view) {}
+
+void SdlHost::end(int) {
+    speaker_->silence();
+    speaker_->close();
+    presenter_.close();
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,59 @@
+#pragma once
+// The host in a window: keys from the window's keyboard, the frame shown through the
+// palette at most one display refresh after it changed, the speaker on the audio device,
+// and machine time held to the wall clock by sleeping.
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/sdl/frame_picture.h"
+#include "platform/sdl/keyboard_input.h"
+#include "platform/sdl/pacer.h"
+#include "platform/sdl/speaker.h"
+#include "platform/sdl/window_presenter.h"
+
+namespace platform::sdl {
+
+// The machine may fall this far behind before it runs on, in one go.
+inline constexpr Microseconds pace_quantum_us = 4'000;
+// After a stall the machine catches up this much at most.
+inline constexpr Microseconds max_catch_up_us = 100'000;
+
+class SdlHost : public Host {
+  public:
+    // Nothing when there is no display for the window, with the reason.
+    static std::unique_ptr<SdlHost> open(std::string& failure_reason);
+
+    void service_call() override;
+    void mode_set(VideoMode mode) override;
+    void tone(int frequency_hz, float duration_ticks) override;
+    void fatal_report(std::string_view message) override;
+    void end(int status) override;
+
+  private:
+    SdlHost() = default;
+
+    Microseconds wall_us() const;
+    void refresh(Microseconds now_us);
+    void keep_pace();
+    void handle_events(const SDL_Event* first);
+    void handle(const SDL_Event& event);
+    void handle_window_event(const SDL_WindowEvent& event);
+    void handle_key_down(const SDL_KeyboardEvent& event);
+    void present_changes();
+    void save_screenshot_now();
+
+    WindowPresenter presenter_;
+    std::unique_ptr<Speaker> speaker_;
+    FramePicture picture_;
+    KeyboardInput keyboard_;
+    Pacer pacer_{pace_quantum_us, max_catch_up_us};
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    Microseconds refresh_period_us_ = 0;
+    Microseconds next_refresh_us_ = 0;
+};
+
+}  // namespace platform::sdl

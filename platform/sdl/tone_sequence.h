@@ -1,0 +1,34 @@
+#pragma once
+// The speaker's sound as samples: tones played one after another in the order asked, as a
+// square wave whose phase runs on from one tone to the next, and silence when none is left.
+#include <cstdint>
+#include <deque>
+#include <span>
+
+namespace platform::sdl {
+
+inline constexpr std::int16_t tone_amplitude = 6000;
+
+class ToneSequence {
+  public:
+    explicit ToneSequence(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
+    int sample_rate_hz() const { return sample_rate_hz_; }
+
+    void add(int frequency_hz, std::int64_t sample_count);
+    void clear() { tones_.clear(); }
+    bool silent() const { return tones_.empty(); }
+
+    void render(std::span<std::int16_t> out);
+
+  private:
+    struct Tone {
+        int frequency_hz;
+        std::int64_t samples_left;
+    };
+
+    int sample_rate_hz_;
+    std::deque<Tone> tones_;
+    double phase_ = 0.0;  // in periods, 0 <= phase_ < 1
+};
+
+}  // namespace platform::sdl

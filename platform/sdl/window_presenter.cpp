@@ -1,0 +1,139 @@
+#include "platform/sdl/window_presenter.h"
+
+#include <algorithm>
+
+#include "platform/vga/video_mode.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr int picture_width = screen_width;
+constexpr int picture_height_max = 480;
+constexpr int fallback_refresh_hz = 60;
+
+bool takes_argb_directly(const SDL_Surface& surface) {
+    return surface.format->format == SDL_PIXELFORMAT_ARGB8888 ||
+           surface.format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+int largest_scale_fitting_desktop() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return std::max(1, std::min(usable.w / picture_width, usable.h / picture_height_max));
+}
+
+}  // namespace
+
+WindowPresenter::~WindowPresenter() {
+    close();
+}
+
+bool WindowPresenter::open(std::string& failure_reason) {
+    // Without this the window surface is drawn through an accelerated renderer after all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failure_reason = SDL_GetError();
+        return false;
+    }
+    const int scale = largest_scale_fitting_desktop();
+    window_ =
+        SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         picture_width * scale, picture_height_max * scale, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+        failure_reason = SDL_GetError();
+        close();
+        return false;
+    }
+    return true;
+}
+
+void WindowPresenter::close() {
+    if (window_ == nullptr) return;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Microseconds WindowPresenter::refresh_period_us() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    int refresh_hz = fallback_refresh_hz;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        refresh_hz = mode.refresh_rate;
+    return microseconds_per_second / refresh_hz;
+}
+
+void WindowPresenter::toggle_fullscreen() {
+    const bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_all_ = true;
+}
+
+bool WindowPresenter::fit_to(const SDL_Surface& surface, int picture_height) {
+    if (surface.w == surface_width_ && surface.h == surface_height_ &&
+        picture_height == picture_height_)
+        return false;
+    surface_width_ = surface.w;
+    surface_height_ = surface.h;
+    picture_height_ = picture_height;
+    picture_area_ = letterbox(surface.w, surface.h);
+    scaler_.configure(picture_width, picture_height, picture_area_.width, picture_area_.height);
+    if (!takes_argb_directly(surface))
+        staging_.assign(static_cast<std::size_t>(picture_area_.width) * picture_area_.height, 0);
+    return true;
+}
+
+void WindowPresenter::present(const FramePicture& picture, const std::vector<PixelRect>& changed) {
+    if (window_ == nullptr) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    if (fit_to(*surface, picture.height())) redraw_all_ = true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    update_rects_.clear();
+    if (redraw_all_) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        if (picture.height() > 0)
+            draw(picture, *surface, {0, 0, scaler_.target_width(), scaler_.target_height()});
+    } else {
+        for (const PixelRect& source_area : changed) {
+            const PixelRect area = scaler_.target_area(source_area);
+            if (area.empty()) continue;
+            draw(picture, *surface, area);
+            update_rects_.push_back(
+                {picture_area_.x + area.x, picture_area_.y + area.y, area.width, area.height});
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (redraw_all_) {
+        SDL_UpdateWindowSurface(window_);
+        redraw_all_ = false;
+    } else if (!update_rects_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, update_rects_.data(),
+                                     static_cast<int>(update_rects_.size()));
+    }
+}
+
+void WindowPresenter::draw(const FramePicture& picture, SDL_Surface& surface,
+                           const PixelRect& area) {
+    auto* surface_row = static_cast<std::uint8_t*>(surface.pixels) +
+                        static_cast<std::ptrdiff_t>(picture_area_.y) * surface.pitch +
+                        static_cast<std::ptrdiff_t>(picture_area_.x) * sizeof(std::uint32_t);
+    if (takes_argb_directly(surface)) {
+        scaler_.draw(picture.pixels(), area, reinterpret_cast<std::uint32_t*>(surface_row),
+                     surface.pitch / static_cast<int>(sizeof(std::uint32_t)));
+        return;
+    }
+    const int width = picture_area_.width;
+    scaler_.draw(picture.pixels(), area, staging_.data(), width);
+    const std::uint32_t* from =
+        staging_.data() + static_cast<std::ptrdiff_t>(area.y) * width + area.x;
+    auto* to =
+        static_cast<std::uint8_t*>(surface.pixels) +
+        static_cast<std::ptrdiff_t>(picture_area_.y + area.y) * surface.pitch +
+        static_cast<std::ptrdiff_t>(picture_area_.x + area.x) * surface.format->BytesPerPixel;
+    SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_ARGB8888, from,
+                      width * static_cast<int>(sizeof(std::uint32_t)), surface.format->format, to,
+                      surface.pitch);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,57 @@
+#pragma once
+// The window and what it shows: the frame picture letterboxed at 4:3 and sharply scaled,
+// drawn by the program itself into the window's own surface, and only where it changed.
+// A plain surface costs a tenth of the CPU and memory of an accelerated renderer when the
+// GPU is emulated, and the picture is small; it never waits for the display's refresh.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/machine_time.h"
+#include "platform/sdl/frame_picture.h"
+#include "platform/sdl/picture_scaler.h"
+
+namespace platform::sdl {
+
+inline constexpr const char* window_title = "TRELUNAX";
+
+class WindowPresenter {
+  public:
+    WindowPresenter() = default;
+    ~WindowPresenter();
+    WindowPresenter(const WindowPresenter&) = delete;
+    WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+    // At the largest whole multiple of 640 x 480 that fits the desktop. False, with the
+    // reason, when there is no display to open it on.
+    bool open(std::string& failure_reason);
+    void close();
+
+    // Shows the picture's changed areas, or all of it when the window needs it.
+    void present(const FramePicture& picture, const std::vector<PixelRect>& changed);
+    // The window's contents were lost or it changed size: the next present draws it all.
+    void redraw_all() { redraw_all_ = true; }
+    bool needs_redraw() const { return redraw_all_; }
+
+    void toggle_fullscreen();
+    Microseconds refresh_period_us() const;
+
+  private:
+    bool fit_to(const SDL_Surface& surface, int picture_height);
+    void draw(const FramePicture& picture, SDL_Surface& surface, const PixelRect& area);
+
+    SDL_Window* window_ = nullptr;
+    PictureScaler scaler_;
+    PixelRect picture_area_;
+    int surface_width_ = -1;
+    int surface_height_ = -1;
+    int picture_height_ = -1;
+    bool redraw_all_ = true;
+    std::vector<SDL_Rect> update_rects_;
+    // The picture in 0xAARRGGBB for surfaces of another pixel format.
+    std::vector<std::uint32_t> staging_;
+};
+
+}  // namespace platform::sdl
