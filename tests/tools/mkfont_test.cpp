@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "tests/support/font_fixture.h"
+#include "tests/tools/psf_fixture.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempFolder;
+using tools_tests::FixtureGlyph;
+using tools_tests::UnicodeTable;
+
+constexpr int refused = 2;
+const fs::path default_output = "fonty/kamenic8.fon";
+
+tools_tests::ToolRun mkfont(const fs::path& folder, const std::vector<std::string>& arguments) {
+    return tools_tests::run_tool(MKFONT_PROGRAM, folder, arguments);
+}
+
+std::vector<std::uint8_t> read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string read_text(const fs::path& path) {
+    const auto bytes = read_bytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::set<std::string> listing(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.insert(entry.path().lexically_relative(folder).string());
+    return names;
+}
+
+std::vector<std::uint8_t> rows_of(int glyph, int height = 8) {
+    std::vector<std::uint8_t> rows;
+    for (int r = 0; r < height; ++r)
+        rows.push_back(static_cast<std::uint8_t>(0x10 * glyph + r + 1));
+    return rows;
+}
+
+// Glyphs for a few characters of code page 852, one in no code page position, one named by a
+// combining sequence alone and one by a control character, each with rows of its own.
+std::vector<FixtureGlyph> fixture_glyphs(int height = 8) {
+    return {
+        {rows_of(0, height), {U'Á'}, {{U'A', U'\u0301'}}},  // the sequence names no code
+        {rows_of(1, height), {U'A', U'Α'}, {}},
+        {rows_of(2, height), {U'Ť'}, {}},
+        {rows_of(3, height), {U'▓'}, {}},
+        {rows_of(4, height), {U'☺'}, {}},
+        {rows_of(5, height), {U'⌂'}, {}},
+        {rows_of(6, height), {U'€', U'\u20AD'}, {}},
+        {rows_of(7, height), {U'\u0001', U'\u007F'}, {}},  // control characters are not shown
+    };
+}
+
+// Where each glyph of the fixture belongs in code page 852.
+std::vector<std::uint8_t> expected_font_file() {
+    const std::pair<int, int> code_of_glyph[] = {{0xB5, 0}, {0x41, 1}, {0x9B, 2},
+                                                 {0xB2, 3}, {0x01, 4}, {0x7F, 5}};
+    std::vector<std::uint8_t> bytes(4096, 0);
+    for (const auto& [code, glyph] : code_of_glyph) {
+        const auto rows = rows_of(glyph);
+        std::copy(rows.begin(), rows.end(), bytes.begin() + 16 * code);
+    }
+    return bytes;
+}
+
+TEST(Mkfont, LaysOutEachCharacterOfCodePage852AtItsCode) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> font;
+        bool gzip;
+        std::vector<std::string> output_arguments;
+        fs::path written;
+    };
+    const Case cases[] = {
+        {"PSF 2, gzip, default output",
+         tools_tests::psf2_font(fixture_glyphs(), 8, 8),
+         true,
+         {},
+         default_output},
+        {"PSF 1, plain, --output",
+         tools_tests::psf1_font(fixture_glyphs(), 8),
+         false,
+         {"--output", "deep/er/x.fon"},
+         "deep/er/x.fon"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path input = folder.path() / "font.psf";
+        if (c.gzip) {
+            tools_tests::write_gzip_file(input, c.font);
+        } else {
+            folder.write_file("font.psf", c.font);
+        }
+        std::vector<std::string> arguments = {"--input", input.string()};
+        arguments.insert(arguments.end(), c.output_arguments.begin(), c.output_arguments.end());
+        const auto run = mkfont(folder.path(), arguments);
+        EXPECT_EQ(run.exit_status, 0) << c.what << ": " << run.errors;
+        EXPECT_EQ(read_bytes(folder.path() / c.written), expected_font_file()) << c.what;
+    }
+}
+
+TEST(Mkfont, RefusesAFontItCannotUseWithOneLineAndExitStatus2AndWritesNothing) {
+    const auto good = tools_tests::psf2_font(fixture_glyphs(), 8, 8);
+    std::vector<FixtureGlyph> wide = fixture_glyphs();
+    for (auto& glyph : wide) glyph.bitmap.resize(16);
+    auto with_bad_utf8 = good;
+    with_bad_utf8[with_bad_utf8.size() - 2] = 0xC3;  // a lead byte before the end mark
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> font;
+        bool gzip = false;
+        std::vector<std::string> extra_arguments = {};
+    };
+    std::vector<std::uint8_t> gzipped;
+    const Case cases[] = {
+        {"not a PSF font", {'h', 'e', 'l', 'l', 'o', ' ', 'f', 'o', 'n', 't'}},
+        {"empty", {}},
+        {"9 pixels wide", tools_tests::psf2_font(wide, 9, 8)},
+        {"14 rows high", tools_tests::psf1_font(fixture_glyphs(14), 14)},
+        {"PSF 2 without a Unicode table",
+         tools_tests::psf2_font(fixture_glyphs(), 8, 8, UnicodeTable::absent)},
+        {"PSF 1 without a Unicode table",
+         tools_tests::psf1_font(fixture_glyphs(), 8, UnicodeTable::absent)},
+        {"header cut short", {good.begin(), good.begin() + 20}},
+        {"glyphs cut short", {good.begin(), good.begin() + 32 + 8 * 5}},
+        {"Unicode table cut short", {good.begin(), good.end() - 3}},
+        {"Unicode table not UTF-8", with_bad_utf8},
+        {"gzip data cut short", good, true},
+        {"an unknown argument", good, false, {"--sparkle"}},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path input = folder.path() / "font.psf";
+        if (c.gzip) {
+            tools_tests::write_gzip_file(input, c.font);
+            fs::resize_file(input, fs::file_size(input) - 12);
+        } else {
+            folder.write_file("font.psf", c.font);
+        }
+        std::vector<std::string> arguments = {"--input", input.string()};
+        arguments.insert(arguments.end(), c.extra_arguments.begin(), c.extra_arguments.end());
+        const auto run = mkfont(folder.path(), arguments);
+        EXPECT_EQ(run.exit_status, refused) << c.what;
+        EXPECT_EQ(run.errors.rfind("trelunax-mkfont: ", 0), 0u) << c.what << ": " << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.what;
+        EXPECT_EQ(listing(folder.path()), std::set<std::string>{"font.psf"}) << c.what;
+    }
+}
+
+TEST(Mkfont, RefusesAnInputThatIsNoReadableFileWithoutWaitingOnIt) {
+    TempFolder folder;
+    fs::create_directory(folder.path() / "a folder");
+    ASSERT_EQ(::mkfifo((folder.path() / "a fifo").c_str(), 0600), 0);
+    for (const char* input : {"missing.psf", "a folder", "a fifo"}) {
+        const auto run = mkfont(folder.path(), {"--input", input});
+        EXPECT_EQ(run.exit_status, refused) << input;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << input;
+        EXPECT_FALSE(fs::exists(folder.path() / "fonty")) << input;
+    }
+}
+
+TEST(Mkfont, ReplacesAnExistingFileOnlyWhenForced) {
+    TempFolder folder;
+    folder.write_file("font.psf", tools_tests::psf2_font(fixture_glyphs(), 8, 8));
+    const std::vector<std::uint8_t> old_file = {'k', 'e', 'e', 'p'};
+    folder.write_file(default_output, old_file);
+    fs::create_symlink("nowhere.fon", folder.path() / "dangling.fon");
+
+    const auto refused_run = mkfont(folder.path(), {"--input", "font.psf"});
+    EXPECT_EQ(refused_run.exit_status, refused);
+    EXPECT_NE(refused_run.errors.find("--force"), std::string::npos) << refused_run.errors;
+    EXPECT_EQ(read_bytes(folder.path() / default_output), old_file);
+
+    // Even a link to nothing is left alone: writing through it would create a file elsewhere.
+    EXPECT_EQ(mkfont(folder.path(), {"--input", "font.psf", "-o", "dangling.fon"}).exit_status,
+              refused);
+    EXPECT_FALSE(fs::exists(folder.path() / "nowhere.fon"));
+
+    const auto forced = mkfont(folder.path(), {"--input", "font.psf", "--force"});
+    EXPECT_EQ(forced.exit_status, 0) << forced.errors;
+    EXPECT_EQ(read_bytes(folder.path() / default_output), expected_font_file());
+}
+
+TEST(Mkfont, WritesTheDisplayFontAsSourceNamingItsOriginAndTheCommandThatRemakesIt) {
+    TempFolder folder;
+    folder.write_file("font14.psf", tools_tests::psf2_font(fixture_glyphs(14), 8, 14));
+    const auto run =
+        mkfont(folder.path(), {"--display-font-source", "font.cpp", "--input", "font14.psf"});
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    const std::string source = read_text(folder.path() / "font.cpp");
+    EXPECT_NE(source.find("// console font font14.psf\n"), std::string::npos) << source;
+    EXPECT_NE(source.find("//   build/trelunax-mkfont --force --display-font-source font.cpp "
+                          "--input font14.psf\n"),
+              std::string::npos);
+    EXPECT_NE(source.find("    {{0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, "
+                          "0x1B, 0x1C, 0x1D, 0x1E}},  // 0x41 U+0041\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(source.begin(), source.end(), '\n'), 256 + 15);
+
+    // An 8-row font is no display font.
+    folder.write_file("font8.psf", tools_tests::psf2_font(fixture_glyphs(), 8, 8));
+    EXPECT_EQ(mkfont(folder.path(), {"--display-font-source", "f8.cpp", "--input", "font8.psf"})
+                  .exit_status,
+              refused);
+    EXPECT_FALSE(fs::exists(folder.path() / "f8.cpp"));
+}
+
+// The Debian console fonts the defaults name; the tests that use them need them installed.
+const fs::path uni2_vga8 = "/usr/share/consolefonts/Uni2-VGA8.psf.gz";
+const fs::path uni2_vga14 = "/usr/share/consolefonts/Uni2-VGA14.psf.gz";
+
+TEST(Mkfont, WithoutArgumentsMakesTheProgramsFontBelowTheWorkingFolder) {
+    if (!fs::exists(uni2_vga8)) GTEST_SKIP() << uni2_vga8 << " is not installed";
+    TempFolder folder;
+    const auto run = mkfont(folder.path(), {});
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    const auto bytes = read_bytes(folder.path() / default_output);
+    ASSERT_EQ(bytes.size(), 4096u);
+    auto record = [&](int code) {
+        return std::vector<std::uint8_t>(bytes.begin() + 16 * code, bytes.begin() + 16 * code + 8);
+    };
+    for (int code = 0; code < 256; ++code)
+        for (int i = 8; i < 16; ++i) ASSERT_EQ(bytes[16 * code + i], 0) << code;
+    const std::vector<std::uint8_t> blank(8, 0);
+    EXPECT_EQ(record(0x00), blank);
+    EXPECT_EQ(record(0x20), blank);
+    EXPECT_EQ(record(0xDB), std::vector<std::uint8_t>(8, 0xFF));  // full block
+    for (const int code : {0x01, 0x03, 0x41, 0x7F, 0x9B, 0xB2, 0xC5, 0xFE})
+        EXPECT_NE(record(code), blank) << code;
+}
+
+TEST(Mkfont, TheCommittedDisplayFontIsWhatItsCommandMakes) {
+    if (!fs::exists(uni2_vga14)) GTEST_SKIP() << uni2_vga14 << " is not installed";
+    TempFolder folder;
+    const fs::path source = "platform/vga/display_font_8x14.cpp";
+    const auto run = mkfont(folder.path(), {"--display-font-source", source.string()});
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(read_text(folder.path() / source), read_text(fs::path(SOURCE_FOLDER) / source));
+}
+
+}  // namespace

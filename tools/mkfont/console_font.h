@@ -1,0 +1,28 @@
+#pragma once
+// A console font in the PSF 1 or PSF 2 layout: its glyph bitmaps and its Unicode table.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace mkfont {
+
+struct ConsoleFont {
+    int width = 0;
+    int height = 0;
+    std::size_t glyph_bytes = 0;  // height rows of (width + 7) / 8 bytes
+    std::vector<std::uint8_t> bitmaps;
+    // Each character the table names, to the first glyph that shows it.
+    std::unordered_map<char32_t, std::size_t> glyph_of;
+
+    std::size_t glyph_count() const { return glyph_bytes ? bitmaps.size() / glyph_bytes : 0; }
+    std::span<const std::uint8_t> glyph(std::size_t index) const {
+        return std::span(bitmaps).subspan(index * glyph_bytes, glyph_bytes);
+    }
+};
+
+// Refuses (Refusal) what is not a complete PSF font with a Unicode table.
+ConsoleFont parse_console_font(std::span<const std::uint8_t> bytes);
+
+}  // namespace mkfont

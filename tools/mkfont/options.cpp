@@ -1,0 +1,73 @@
+#include "tools/mkfont/options.h"
+
+#include <string_view>
+
+#include "tools/mkfont/refusal.h"
+
+namespace mkfont {
+
+Options parse_options(std::span<const char* const> arguments) {
+    Options options;
+    bool output_given = false;
+    bool source_given = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        auto value = [&]() -> std::filesystem::path {
+            if (i + 1 >= arguments.size() || std::string_view(arguments[i + 1]).empty())
+                throw Refusal(std::string(argument) + " needs a path");
+            return arguments[++i];
+        };
+        if (argument == "--input" || argument == "-i") {
+            options.input = value();
+            options.input_is_default = false;
+        } else if (argument == "--output" || argument == "-o") {
+            options.output = value();
+            output_given = true;
+        } else if (argument == "--display-font-source") {
+            options.output = value();
+            source_given = true;
+            options.product = Product::display_font_source;
+        } else if (argument == "--force" || argument == "-f") {
+            options.overwrite = Overwrite::allow;
+        } else if (argument == "--help" || argument == "-h") {
+            options.show_usage = true;
+        } else {
+            throw Refusal("unknown argument " + std::string(argument) + " (--help lists them)");
+        }
+    }
+    if (output_given && source_given)
+        throw Refusal("--output and --display-font-source name the same file; give one");
+    const bool source = options.product == Product::display_font_source;
+    if (options.input_is_default)
+        options.input = source ? default_display_font_input : default_font_file_input;
+    if (!output_given && !source) options.output = default_font_file_output;
+    return options;
+}
+
+std::string usage_text() {
+    return std::string("Usage: trelunax-mkfont [--input FONT] [--output FILE] [--force]\n") +
+           "       trelunax-mkfont --display-font-source FILE.cpp [--input FONT] [--force]\n"
+           "\n"
+           "Makes the font file TRELUNAX reads (256 records of 16 bytes: 8 glyph rows, then\n"
+           "8 zero bytes) from a console font: PSF 1 or PSF 2, gzip-compressed or not, 8 pixels\n"
+           "wide and 8 high, with a Unicode table. Each character of code page 852 goes to its\n"
+           "code; codes 1..31 and 127 get the PC's graphic symbols where the font has them.\n"
+           "\n"
+           "  -i, --input FONT    the console font (default " +
+           default_font_file_input +
+           ",\n"
+           "                      or " +
+           default_display_font_input +
+           " with --display-font-source)\n"
+           "  -o, --output FILE   where to write (default " +
+           default_font_file_output +
+           ", below the working folder)\n"
+           "  --display-font-source FILE.cpp\n"
+           "                      write the display's 8 x 14 font as C++ source instead\n"
+           "  -f, --force         replace an existing output file\n"
+           "\n"
+           "Exit status: 0 written, 2 refused (unusable font, output exists, bad arguments),\n"
+           "1 the output could not be written.\n";
+}
+
+}  // namespace mkfont
