@@ -3,11 +3,6 @@
 #include <algorithm>
 
 namespace platform::sdl {
-namespace {
-
-constexpr double high_half = 0.5;
-
-}  // namespace
 
 void ToneSequence::add(int frequency_hz, std::int64_t sample_count) {
     if (sample_count > 0) tones_.push_back({frequency_hz, sample_count});
@@ -17,13 +12,11 @@ void ToneSequence::render(std::span<std::int16_t> out) {
     std::size_t done = 0;
     while (done < out.size() && !tones_.empty()) {
         Tone& tone = tones_.front();
-        const double step = static_cast<double>(tone.frequency_hz) / sample_rate_hz_;
         const auto count =
             static_cast<std::size_t>(std::min<std::int64_t>(tone.samples_left, out.size() - done));
         for (std::size_t i = 0; i < count; ++i) {
-            out[done + i] = phase_ < high_half ? tone_amplitude : -tone_amplitude;
-            phase_ += step;
-            phase_ -= static_cast<int>(phase_);
+            out[done + i] = 2 * phase_ < sample_rate_hz_ ? tone_amplitude : -tone_amplitude;
+            phase_ = (phase_ + tone.frequency_hz) % sample_rate_hz_;
         }
         done += count;
         tone.samples_left -= static_cast<std::int64_t>(count);

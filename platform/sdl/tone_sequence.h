@@ -28,7 +28,8 @@ class ToneSequence {
 
     int sample_rate_hz_;
     std::deque<Tone> tones_;
-    double phase_ = 0.0;  // in periods, 0 <= phase_ < 1
+    // Where in its period the wave is, in periods / sample_rate_hz_: exact at any frequency.
+    std::int64_t phase_ = 0;
 };
 
 }  // namespace platform::sdl
