@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "automaton/program_state.h"
 #include "platform/machine.h"
 #include "tests/help/program_on_test_host.h"
@@ -110,6 +112,22 @@ TEST(FailureRoute, AFailureBeforeArmingEndsInTheFatalReport) {
         EXPECT_FALSE(automaton::state().failure_route.armed);
         EXPECT_FALSE(program.help_began_us);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FailureRoute, MemoryExhaustedWhileGrowingLeadsToTheHelpScreen) {
+    ProgramOnTestHost program;
+    program.put_font_file();
+    program.once_when([] { return automaton::state().passes == 10; },
+                      [] { throw std::bad_alloc(); });
+    program.once_when(in_help_wait, put_key(" "));
+    EXPECT_EQ(program.run(), 0);
+    EXPECT_TRUE(program.host.fatal_messages.empty());
+    EXPECT_TRUE(automaton::state().failure_route.handling);
+    EXPECT_EQ(automaton::state().passes, 10);
 }
 
 }  // namespace
