@@ -13,12 +13,12 @@ void DisplayMemory::clear() {
 }
 
 void DisplayMemory::mark_all_dirty() {
-    dirty_lines_.set();
+    dirty_lines_.fill(true);
     any_dirty_ = true;
 }
 
 void DisplayMemory::clear_dirty() {
-    dirty_lines_.reset();
+    dirty_lines_.fill(false);
     any_dirty_ = false;
 }
 

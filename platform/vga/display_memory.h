@@ -1,9 +1,13 @@
 #pragma once
 // The adapter's four bit planes of 64 KiB, the read latches, and a record of which scan
 // lines changed since the host last looked, so a host converts only what changed.
+#include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "platform/vga/video_mode.h"
 
 namespace platform {
 
@@ -20,6 +24,25 @@ class DisplayMemory {
         planes_[plane][offset] = value;
         mark_offset(offset);
     }
+    // Bytes down one column of a plane, a scan line apart, top first: the same as a set_byte
+    // of each. Inline, as the glyph blitter's stores.
+    void set_column(int plane, std::uint16_t offset, std::span<const std::uint8_t> bytes) {
+        Plane& target = planes_[plane];
+        const std::size_t end = offset + bytes_per_line * bytes.size();
+        if (end > plane_size + bytes_per_line - 1) {  // the column wraps past the end
+            for (const std::uint8_t value : bytes) {
+                set_byte(plane, offset, value);
+                offset = static_cast<std::uint16_t>(offset + bytes_per_line);
+            }
+            return;
+        }
+        std::size_t at = offset;
+        for (const std::uint8_t value : bytes) {
+            target[at] = value;
+            at += bytes_per_line;
+        }
+        mark_lines(offset / bytes_per_line, bytes.size());
+    }
     const Plane& plane(int index) const { return planes_[index]; }
 
     std::uint8_t latch(int plane) const { return latches_[plane]; }
@@ -28,22 +51,35 @@ class DisplayMemory {
     void clear();
 
     bool any_dirty() const { return any_dirty_; }
-    bool line_dirty(int line) const { return dirty_lines_.test(line); }
+    bool line_dirty(int line) const { return dirty_lines_[line]; }
     void mark_all_dirty();
     void clear_dirty();
 
   private:
+    void mark_lines(std::size_t first, std::size_t count) {
+        const std::size_t end = std::min(first + count, std::size_t{max_scan_lines});
+        if (first >= end) return;
+        std::size_t line = first;
+        // Eight at a time in one store: a glyph's column is eight lines.
+        constexpr std::uint64_t eight_marks = 0x0101010101010101;
+        for (; line + sizeof eight_marks <= end; line += sizeof eight_marks)
+            std::memcpy(&dirty_lines_[line], &eight_marks, sizeof eight_marks);
+        for (; line < end; ++line) dirty_lines_[line] = true;
+        any_dirty_ = true;
+    }
     void mark_offset(std::uint16_t offset) {
-        const int line = offset / 80;
+        const int line = offset / bytes_per_line;
         if (line < max_scan_lines) {
-            dirty_lines_.set(line);
+            dirty_lines_[line] = true;
             any_dirty_ = true;
         }
     }
 
     std::array<Plane, plane_count> planes_{};
     std::array<std::uint8_t, plane_count> latches_{};
-    std::bitset<max_scan_lines> dirty_lines_;
+    // One flag a line rather than a bit: marking is then a plain store, with no read of the
+    // word that the previous write of the same cell just changed.
+    std::array<bool, max_scan_lines> dirty_lines_{};
     bool any_dirty_ = false;
 };
 

@@ -10,32 +10,16 @@ void VgaAdapter::set_mode(VideoMode mode) {
     bit_mask_ = all_bits;
 }
 
-void VgaAdapter::out(std::uint16_t port, std::uint8_t value) {
-    if (port_observer) port_observer({port, value});
-    switch (port) {
-        case sequencer_index_port:
-            sequencer_index_ = value;
-            break;
-        case graphics_index_port:
-            graphics_index_ = value;
-            break;
-        case sequencer_data_port:
-            if (sequencer_index_ == map_mask_index) map_mask_ = value;
-            break;
-        case graphics_data_port:
-            if (graphics_index_ == bit_mask_index) bit_mask_ = value;
-            break;
-        default:
-            break;  // registers this program never programs
-    }
+void VgaAdapter::write(std::uint16_t offset, std::uint8_t value) {
+    write_column(offset, std::span<const std::uint8_t>(&value, 1));
 }
 
-void VgaAdapter::write(std::uint16_t offset, std::uint8_t value) {
-    for (int p = 0; p < plane_count; ++p) {
-        if (!(map_mask_ & (1 << p))) continue;
-        const auto merged =
-            static_cast<std::uint8_t>((value & bit_mask_) | (memory_.latch(p) & ~bit_mask_));
-        memory_.set_byte(p, offset, merged);
+void VgaAdapter::write_merged(int plane, std::uint16_t offset,
+                              std::span<const std::uint8_t> bytes) {
+    const auto kept = static_cast<std::uint8_t>(memory_.latch(plane) & ~bit_mask_);
+    for (const std::uint8_t value : bytes) {
+        memory_.set_byte(plane, offset, static_cast<std::uint8_t>((value & bit_mask_) | kept));
+        offset = static_cast<std::uint16_t>(offset + bytes_per_line);
     }
 }
 

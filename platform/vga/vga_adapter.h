@@ -4,6 +4,7 @@
 // set/reset), the palette, and the two display modes.
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "platform/vga/display_memory.h"
 #include "platform/vga/palette.h"
@@ -32,8 +33,39 @@ class VgaAdapter {
     VideoMode mode() const { return mode_; }
     int height() const { return mode_height(mode_); }
 
-    void out(std::uint16_t port, std::uint8_t value);
+    // Inline: the glyph blitter programs the registers five to eight times a character.
+    void out(std::uint16_t port, std::uint8_t value) {
+        if (port_observer) port_observer({port, value});
+        switch (port) {
+            case sequencer_index_port:
+                sequencer_index_ = value;
+                break;
+            case graphics_index_port:
+                graphics_index_ = value;
+                break;
+            case sequencer_data_port:
+                if (sequencer_index_ == map_mask_index) map_mask_ = value;
+                break;
+            case graphics_data_port:
+                if (graphics_index_ == bit_mask_index) bit_mask_ = value;
+                break;
+            default:
+                break;  // registers this program never programs
+        }
+    }
     void write(std::uint16_t offset, std::uint8_t value);
+    // Writes down one column, a scan line apart, top first: the same as a write of each byte.
+    // Inline, as the glyph blitter's memory window.
+    void write_column(std::uint16_t offset, std::span<const std::uint8_t> bytes) {
+        for (int p = 0; p < plane_count; ++p) {
+            if (!(map_mask_ & (1u << p))) continue;
+            if (bit_mask_ == all_bits) {
+                memory_.set_column(p, offset, bytes);  // the latches play no part
+            } else {
+                write_merged(p, offset, bytes);
+            }
+        }
+    }
     std::uint8_t read(std::uint16_t offset);
 
     std::uint8_t sequencer_index() const { return sequencer_index_; }
@@ -58,6 +90,9 @@ class VgaAdapter {
     std::function<void(PortWrite)> port_observer;
 
   private:
+    // Bits outside the Bit Mask come from the plane's latch.
+    void write_merged(int plane, std::uint16_t offset, std::span<const std::uint8_t> bytes);
+
     VideoMode mode_ = VideoMode::none;
     DisplayMemory memory_;
     Palette palette_;

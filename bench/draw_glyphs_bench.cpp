@@ -1,0 +1,57 @@
+// draw_glyphs of one character in the colours of a cell, against storing the same glyph rows
+// into four flat planes with 32 plain byte stores.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "automaton/program_state.h"
+#include "bench/bench_machine.h"
+#include "glyphs/draw_glyphs.h"
+
+namespace {
+
+constexpr std::int16_t cell_foreground = 11;
+constexpr std::int16_t cell_background = 1;
+// Row 43, column 43: the first cell the growth sets.
+constexpr std::int16_t pixel_row = 336;
+constexpr std::int16_t byte_column = 42;
+constexpr unsigned char drawn_code = 'A';
+
+constexpr int planes = 4;
+constexpr int plane_bytes = 80 * 480;
+constexpr int line_bytes = 80;
+constexpr int cell_lines = 8;
+
+void draw_glyphs_one_character(benchmark::State& bench_state) {
+    const bench::StartedProgram program;
+    const std::string text(1, static_cast<char>(drawn_code));
+    const glyphs::FontTable& font = automaton::state().font;
+    for (auto _ : bench_state)
+        glyphs::draw_glyphs(text, font, cell_foreground, cell_background, pixel_row, byte_column);
+}
+BENCHMARK(draw_glyphs_one_character);
+
+// Light cyan (1011b) on blue (0001b): plane 0 all set, planes 1 and 3 the glyph, plane 2 clear.
+void plain_glyph_stores(benchmark::State& bench_state) {
+    const std::vector<std::uint8_t> font = bench::patterned_font();
+    std::vector<std::uint8_t> frame(planes * plane_bytes);
+    const int offset = pixel_row * line_bytes + byte_column;
+    const std::uint8_t* glyph = &font[drawn_code * glyphs::glyph_record_bytes];
+    std::uint8_t* plane0 = &frame[offset];
+    std::uint8_t* plane1 = plane0 + plane_bytes;
+    std::uint8_t* plane2 = plane1 + plane_bytes;
+    std::uint8_t* plane3 = plane2 + plane_bytes;
+    for (auto _ : bench_state) {
+        for (int line = 0; line < cell_lines; ++line) plane0[line * line_bytes] = 0xFF;
+        for (int line = 0; line < cell_lines; ++line) plane1[line * line_bytes] = glyph[line];
+        for (int line = 0; line < cell_lines; ++line) plane2[line * line_bytes] = 0x00;
+        for (int line = 0; line < cell_lines; ++line) plane3[line * line_bytes] = glyph[line];
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(frame.data());
+}
+BENCHMARK(plain_glyph_stores);
+
+}  // namespace

@@ -1,0 +1,64 @@
+// One pass of the main loop at delay count 0 with no pacing, against the least a pass could
+// cost: the same two random numbers picking a cell and its 32 bytes stored into flat planes.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "automaton/main_loop.h"
+#include "automaton/program_state.h"
+#include "bench/bench_machine.h"
+
+namespace {
+
+// The generator of the random service: 24-bit state, scaled into [0, 1).
+constexpr std::uint32_t random_multiplier = 16598013;
+constexpr std::uint32_t random_increment = 12820163;
+constexpr std::uint32_t random_state_mask = (1u << 24) - 1;
+constexpr float random_scale = 1.0f / (1 << 24);
+constexpr std::uint32_t first_random_state = 327680;
+
+constexpr int planes = 4;
+constexpr int plane_bytes = 80 * 480;
+constexpr int line_bytes = 80;
+constexpr int cell_lines = 8;
+constexpr int rows = 60;
+constexpr int columns = 80;
+
+float next_random(std::uint32_t& state) {
+    state = (state * random_multiplier + random_increment) & random_state_mask;
+    return static_cast<float>(state) * random_scale;
+}
+
+int random_index(int count, float u) {
+    return static_cast<int>(std::nearbyint(count * static_cast<double>(u) + 1.5)) - 1;
+}
+
+void main_loop_pass(benchmark::State& bench_state) {
+    const bench::StartedProgram program;
+    for (auto _ : bench_state) automaton::run_pass();
+    benchmark::DoNotOptimize(automaton::state().passes);
+}
+BENCHMARK(main_loop_pass);
+
+void plain_random_cell_stores(benchmark::State& bench_state) {
+    std::vector<std::uint8_t> frame(planes * plane_bytes);
+    const std::array<std::uint8_t, cell_lines> glyph_rows{0x18, 0x3C, 0x66, 0x66,
+                                                          0x7E, 0x66, 0x66, 0x00};
+    std::uint32_t random_state = first_random_state;
+    for (auto _ : bench_state) {
+        const int row = random_index(rows, next_random(random_state));
+        const int column = random_index(columns, next_random(random_state));
+        const int offset = (row - 1) * cell_lines * line_bytes + column - 1;
+        for (int plane = 0; plane < planes; ++plane)
+            for (int line = 0; line < cell_lines; ++line)
+                frame[plane * plane_bytes + offset + line * line_bytes] = glyph_rows[line];
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(frame.data());
+}
+BENCHMARK(plain_random_cell_stores);
+
+}  // namespace
