@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Turns the benchmark results of one run into the figures against their goals: prints one
+table and writes it as a JSON list of objects with the keys figure, value, reference, goal
+and met (a figure that could not be measured has value null, met false and a reason)."""
+
+import argparse
+import json
+import os
+import platform
+import statistics
+import time
+
+FRAME_BYTES = 640 * 480 * 4
+# The pace model: a key read costs 0.4 ms of machine time, a delay repetition 15 us.
+KEY_READ_US = 400
+DELAY_REPETITION_US = 15
+
+
+def pace_model_per_s(delay_count):
+    return 1e6 / (KEY_READ_US + DELAY_REPETITION_US * delay_count)
+
+
+class MicroResults:
+    """Median time per iteration of each Google Benchmark, in ns, from their JSON files."""
+
+    def __init__(self, folder):
+        self.times_ns = {}
+        self.missing = {}
+        for binary in ("bench_main_loop", "bench_draw_glyphs", "bench_frame_pixels"):
+            path = os.path.join(folder, binary + ".json")
+            if not os.path.exists(path):
+                self.missing[binary] = "%s was not built or did not run" % binary
+                continue
+            samples = {}
+            for run in json.load(open(path))["benchmarks"]:
+                if run.get("run_type", "iteration") != "iteration":
+                    continue
+                samples.setdefault(run["run_name"], []).append(
+                    run["cpu_time"] * unit_ns(run["time_unit"]))
+            for name, values in samples.items():
+                self.times_ns[name] = statistics.median(values)
+
+    def ratio_row(self, binary, figure, measured, reference, describe, goal_text, goal):
+        if binary in self.missing:
+            return not_measured(figure, describe(None), goal_text, self.missing[binary])
+        value = self.times_ns[measured] / self.times_ns[reference]
+        return row(figure, value, describe(self.times_ns), goal_text, goal(value))
+
+
+def unit_ns(unit):
+    return {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[unit]
+
+
+# How a value is shown in the table; kept out of the JSON.
+UNIT = "_unit"
+
+
+def row(figure, value, reference, goal, met, unit="ratio"):
+    return {"figure": figure, "value": value, "reference": reference, "goal": goal,
+            "met": bool(met), UNIT: unit}
+
+
+def not_measured(figure, reference, goal, reason):
+    entry = row(figure, None, reference, goal, False)
+    entry["reason"] = reason
+    return entry
+
+
+def at_most(limit):
+    return lambda value: value <= limit
+
+
+def micro_rows(micro):
+    return [
+        micro.ratio_row(
+            "bench_main_loop", "one pass of the main loop, delay 0, pacing off",
+            "main_loop_pass", "plain_random_cell_stores",
+            lambda t: "plain loop: the same 2 random numbers, 32 byte stores"
+            + ("" if t is None else " (%.1f ns; a pass %.1f ns)"
+               % (t["plain_random_cell_stores"], t["main_loop_pass"])),
+            "<= 2x", at_most(2)),
+        micro.ratio_row(
+            "bench_draw_glyphs", "draw_glyphs of one character",
+            "draw_glyphs_one_character", "plain_glyph_stores",
+            lambda t: "32 plain byte stores of its glyph rows"
+            + ("" if t is None else " (%.1f ns; draw_glyphs %.1f ns)"
+               % (t["plain_glyph_stores"], t["draw_glyphs_one_character"])),
+            "<= 3x", at_most(3)),
+        micro.ratio_row(
+            "bench_frame_pixels",
+            "frame buffer to window pixels, full frame (frame picture + scaler, scale 1)",
+            "window_pixels_full_frame", "memcpy_frame_bytes",
+            lambda t: "memcpy of %d bytes" % FRAME_BYTES
+            + ("" if t is None else " (%.1f us; the frame %.1f us)"
+               % (t["memcpy_frame_bytes"] / 1e3, t["window_pixels_full_frame"] / 1e3)),
+            "<= 3x", at_most(3)),
+        micro.ratio_row(
+            "bench_frame_pixels", "frame buffer to window pixels, one new cell",
+            "window_pixels_one_new_cell", "window_pixels_full_frame",
+            lambda t: "the full frame"
+            + ("" if t is None else " (%.1f us; one cell %.2f us)"
+               % (t["window_pixels_full_frame"] / 1e3, t["window_pixels_one_new_cell"] / 1e3)),
+            "far less: <= 0.05x", at_most(0.05)),
+    ]
+
+
+def window_rows(window):
+    general_reason = window.get("reason", "not measured")
+
+    def measured(key):
+        value = window.get(key)
+        if isinstance(value, (int, float)):
+            return value, None
+        if isinstance(value, dict) and "reason" in value:
+            return None, value["reason"]
+        return None, general_reason
+
+    rows = []
+    for delay in (0, 500):
+        figure = "passes per wall-clock second in the window, delay %d" % delay
+        model = pace_model_per_s(delay)
+        reference = "the pace model, %.1f a second" % model
+        rate, reason = measured("passes_per_s_delay_%d" % delay)
+        if rate is None:
+            rows.append(not_measured(figure, reference, "within 5 %", reason))
+        else:
+            ratio = rate / model
+            rows.append(row(figure, ratio, reference + " (measured %.1f)" % rate, "within 5 %",
+                            abs(ratio - 1) <= 0.05))
+    size = window.get("window_size")
+    where = "Xvfb, window %s, 10 s" % size if size else "Xvfb, 10 s"
+    for key, what, limit in (("cpu_growing_delay_0", "growing at delay 0", 0.05),
+                             ("cpu_editor", "in editor mode", 0.02),
+                             ("cpu_help", "on the help screen", 0.02)):
+        figure = "CPU of trelunax %s (%s)" % (what, where)
+        share, reason = measured(key)
+        goal = "<= %g %% of a core" % (100 * limit)
+        if share is None:
+            rows.append(not_measured(figure, "one core", goal, reason))
+        else:
+            rows.append(row(figure, share, "one core", goal, share <= limit, "share"))
+    first_frame, reason = measured("first_frame_ms")
+    figure = "start to first frame shown, ms (the opening picture on Xvfb)"
+    if first_frame is None:
+        rows.append(not_measured(figure, "-", "< 100 ms", reason))
+    else:
+        rows.append(row(figure, first_frame, "-", "< 100 ms", first_frame < 100, "ms"))
+    peak, reason = measured("peak_rss_mib")
+    figure = "peak resident memory of trelunax, MiB (Xvfb, through the help screen)"
+    if peak is None:
+        rows.append(not_measured(figure, "-", "< 30 MiB", reason))
+    else:
+        rows.append(row(figure, peak, "-", "< 30 MiB", peak < 30, "MiB"))
+    return rows
+
+
+def shown_value(entry):
+    value, unit = entry["value"], entry[UNIT]
+    if value is None:
+        return "n/a"
+    if unit == "share":
+        return "%.1f %%" % (100 * value)
+    if unit == "ms":
+        return "%.0f ms" % value
+    if unit == "MiB":
+        return "%.1f MiB" % value
+    return "%.3fx" % value if value < 0.1 else "%.2fx" % value
+
+
+def print_table(rows, micro, window):
+    print("Benchmarks, %s, %d cores (%s)" % (time.strftime("%Y-%m-%d %H:%M %Z"),
+                                             os.cpu_count(), processor_name()))
+    print()
+    print("| figure | value | reference | goal | met |")
+    print("| --- | --- | --- | --- | --- |")
+    for entry in rows:
+        print("| %s | %s | %s | %s | %s |" % (entry["figure"], shown_value(entry),
+                                              entry["reference"], entry["goal"],
+                                              "yes" if entry["met"] else "no"))
+    reasons = [(entry["figure"], entry["reason"]) for entry in rows if "reason" in entry]
+    if reasons:
+        print()
+        for figure, reason in reasons:
+            print("n/a: %s: %s" % (figure, reason))
+    print()
+    print("For comparison (not goals):")
+    for name in ("frame_picture_full_frame", "scaler_full_frame"):
+        if name in micro.times_ns:
+            print("  %s: %.1f us" % (name, micro.times_ns[name] / 1e3))
+    if isinstance(window.get("cpu_growing_delay_500"), float):
+        print("  CPU growing at delay 500: %.1f %% of a core"
+              % (100 * window["cpu_growing_delay_500"]))
+    accelerated = window.get("accelerated", {})
+    if "cpu_growing_delay_0" in accelerated:
+        print("  SDL_FRAMEBUFFER_ACCELERATION=1 (SDL's renderer), growing at delay 0: "
+              "%.1f %% of a core, peak %.1f MiB"
+              % (100 * accelerated["cpu_growing_delay_0"], accelerated["peak_rss_mib"]))
+    elif "reason" in accelerated:
+        print("  SDL_FRAMEBUFFER_ACCELERATION=1: n/a: %s" % accelerated["reason"])
+
+
+def processor_name():
+    try:
+        for line in open("/proc/cpuinfo"):
+            if line.startswith("model name"):
+                return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "unknown processor"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--micro", required=True, help="folder of Google Benchmark JSON files")
+    parser.add_argument("--window", required=True, help="window_figures.py output")
+    parser.add_argument("--out", required=True)
+    arguments = parser.parse_args()
+    micro = MicroResults(arguments.micro)
+    try:
+        window = json.load(open(arguments.window))
+    except (OSError, json.JSONDecodeError) as failure:
+        window = {"reason": "no window figures: %s" % failure}
+    rows = micro_rows(micro) + window_rows(window)
+    print_table(rows, micro, window)
+    os.makedirs(os.path.dirname(os.path.abspath(arguments.out)), exist_ok=True)
+    with open(arguments.out, "w") as out:
+        json.dump([{k: v for k, v in entry.items() if k != UNIT} for entry in rows], out,
+                  indent=2)
+        out.write("\n")
+
+
+if __name__ == "__main__":
+    main()
