@@ -1,0 +1,97 @@
+// Key sequences into the whole program on the headless host, editor mode included. Every
+// run is bounded in machine time. It must never crash or hang; the cell values, the cursor,
+// position1 and the screen must stay right throughout; and a run that ends must end with
+// status 0 on the help and exit screen, without a failure having been routed there.
+//
+// Input: one byte for the clock at start (below 128 noon, else just before midnight), then
+// for each key the milliseconds to wait before it and the key: 0 followed by a scan code is
+// that extended key, 1 followed by a code the one-character key of that code, any other
+// byte the one-character key of that byte.
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+
+#include "automaton/program_state.h"
+#include "platform/headless/script.h"
+#include "platform/keyboard/key_string.h"
+#include "platform/machine.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/reliability/watched_host.h"
+#include "tests/support/font_fixture.h"
+
+namespace {
+
+using platform::Microseconds;
+using platform::headless::ActionKind;
+using platform::headless::Script;
+using platform::headless::Trigger;
+using platform::headless::TriggerKind;
+
+constexpr Microseconds us_per_ms = 1000;
+constexpr Microseconds last_key_us = 3 * platform::microseconds_per_second;
+constexpr Microseconds run_on_after_last_key_us = 250 * us_per_ms;
+constexpr std::uint8_t first_clock_near_midnight = 128;
+constexpr std::int32_t near_midnight_cs = ((23 * 60 + 59) * 60 + 58) * 100;
+constexpr std::int32_t clock_step_cs = 2;
+constexpr std::uint8_t extended_prefix = 0;
+constexpr std::uint8_t code_prefix = 1;
+
+std::int32_t clock_from(std::uint8_t byte) {
+    if (byte < first_clock_near_midnight) return platform::headless::default_clock_cs;
+    return (near_midnight_cs + (byte - first_clock_near_midnight) * clock_step_cs) %
+           platform::centiseconds_per_day;
+}
+
+Script script_from(const std::uint8_t* data, std::size_t size) {
+    Script script;
+    std::size_t at = 0;
+    if (size > 0) script.clock_cs = clock_from(data[at++]);
+    Microseconds t_us = 0;
+    while (at + 1 < size) {
+        t_us += data[at++] * us_per_ms;
+        const std::uint8_t first = data[at++];
+        platform::KeyString key = platform::character_key(first);
+        if (first == extended_prefix || first == code_prefix) {
+            if (at == size) break;
+            const std::uint8_t second = data[at++];
+            key = first == extended_prefix ? platform::extended_key(second)
+                                           : platform::character_key(second);
+        }
+        if (t_us > last_key_us) break;
+        script.triggers.push_back(
+            Trigger{TriggerKind::at_time, t_us, 0, {ActionKind::key, key, {}}});
+    }
+    script.stop_us = std::min(t_us, last_key_us) + run_on_after_last_key_us;
+    return script;
+}
+
+const std::vector<std::uint8_t>& font() {
+    static const std::vector<std::uint8_t> bytes = testing_support::patterned_font();
+    return bytes;
+}
+
+std::vector<std::uint8_t> help_page;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::write_font_file(font());
+    help_page = reliability::help_page_picture(fuzzing::working_folder());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Script script = script_from(data, size);
+    const std::int32_t clock_cs = script.clock_cs;
+    std::ostream no_events(nullptr);
+    reliability::ProgramWatch watch(font());
+    reliability::WatchedHost host(std::move(script), no_events, watch, fuzzing::working_folder());
+    const int status = reliability::run_watched(host, watch, clock_cs);
+    std::vector<std::string> problems = watch.problems();
+    for (const std::string& problem : reliability::end_problems(host, status, help_page))
+        problems.push_back(problem);
+    if (automaton::state().failure_route.handling)
+        problems.push_back("a failure took the route to the help screen");
+    fuzzing::fail_on(problems);
+    return 0;
+}

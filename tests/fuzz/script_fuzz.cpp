@@ -1,0 +1,136 @@
+// Scripts of any text for trelunax-headless. A script that does not parse must give status 2
+// and a one-line message naming its first bad line, the line that fails when read alone; a
+// script that parses runs, briefly, without a crash, its events one JSON object a line, and
+// ends with status 0 on the help and exit screen or stops at its stop time.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "automaton/program_state.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/headless/script.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/reliability/watched_host.h"
+#include "tests/support/font_fixture.h"
+
+namespace {
+
+using platform::headless::ActionKind;
+using platform::headless::Script;
+using platform::headless::ScriptError;
+
+constexpr int script_error_status = 2;
+constexpr platform::Microseconds longest_run_us = 200'000;
+
+std::vector<std::uint8_t> help_page;
+
+struct Parsed {
+    std::optional<Script> script;
+    int bad_line = 0;
+    std::string message;
+};
+
+Parsed parse(const std::string& text) {
+    std::istringstream in(text);
+    try {
+        return {platform::headless::parse_script(in), 0, {}};
+    } catch (const ScriptError& error) {
+        return {std::nullopt, error.line(), error.what()};
+    }
+}
+
+// The number of the first line that is bad on its own, 0 for none.
+int first_bad_line(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+        if (!parse(line).script) return number;
+    return 0;
+}
+
+// What the runner itself says of the script on standard input.
+std::vector<std::string> runner_problems(const std::string& text, const Parsed& parsed) {
+    std::istringstream in(text);
+    std::ostringstream errors;
+    std::streambuf* const old_in = std::cin.rdbuf(in.rdbuf());
+    std::streambuf* const old_errors = std::cerr.rdbuf(errors.rdbuf());
+    char program[] = "trelunax-headless";
+    char from_input[] = "-";
+    char* argv[] = {program, from_input, nullptr};
+    const int status = platform::headless::run_headless(2, argv);
+    std::cin.rdbuf(old_in);
+    std::cerr.rdbuf(old_errors);
+    std::vector<std::string> problems;
+    if (status != script_error_status) problems.push_back("status " + std::to_string(status));
+    const std::string expected = "trelunax-headless: -: line " + std::to_string(parsed.bad_line) +
+                                 ": " + parsed.message + "\n";
+    if (errors.str() != expected) problems.push_back("message '" + errors.str() + "'");
+    if (parsed.message.find('\n') != std::string::npos)
+        problems.push_back("the message runs over more than one line");
+    return problems;
+}
+
+// Events are one JSON object a line, and the last one tells how the run ended.
+std::vector<std::string> event_problems(const std::string& events) {
+    std::vector<std::string> problems;
+    std::istringstream in(events);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("{\"t\":") || !line.ends_with("}"))
+            problems.push_back("event line '" + line + "'");
+        last = line;
+    }
+    if (last.find("\"event\":\"exit\"") == std::string::npos &&
+        last.find("\"event\":\"stopped\"") == std::string::npos)
+        problems.push_back("the last event is '" + last + "'");
+    return problems;
+}
+
+// Runs the script briefly; shots and dumps land in the fuzz folder whatever they name.
+std::vector<std::string> run_problems(Script script) {
+    script.stop_us = std::min(script.stop_us, longest_run_us);
+    for (auto& trigger : script.triggers)
+        if (trigger.action.kind != ActionKind::key)
+            trigger.action.file =
+                (fuzzing::working_folder() /
+                 (trigger.action.kind == ActionKind::shot ? "shot.png" : "dump.json"))
+                    .string();
+    const std::int32_t clock_cs = script.clock_cs;
+    std::ostringstream events;
+    reliability::ProgramWatch watch(testing_support::patterned_font());
+    reliability::WatchedHost host(std::move(script), events, watch, fuzzing::working_folder());
+    const int status = reliability::run_watched(host, watch, clock_cs);
+    std::vector<std::string> problems = watch.problems();
+    for (const std::string& problem : reliability::end_problems(host, status, help_page))
+        problems.push_back(problem);
+    for (const std::string& problem : event_problems(events.str())) problems.push_back(problem);
+    return problems;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::write_font_file(testing_support::patterned_font());
+    help_page = reliability::help_page_picture(fuzzing::working_folder());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const Parsed parsed = parse(text);
+    std::vector<std::string> problems;
+    const int bad_line = first_bad_line(text);
+    if (parsed.bad_line != bad_line)
+        problems.push_back("line " + std::to_string(parsed.bad_line) + " named, line " +
+                           std::to_string(bad_line) + " is the first bad one");
+    for (const std::string& problem :
+         parsed.script ? run_problems(*parsed.script) : runner_problems(text, parsed))
+        problems.push_back(problem);
+    fuzzing::fail_on(problems);
+    return 0;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Watches a whole run of the program from the host's side, at its service calls: the cell
+// values stay 0..223 with the border ring 0, the cursor and position1 stay on the visible
+// cells, the key buffer never holds more than 15 keys, and every cell of the 640 x 480
+// screen shows the glyph of its value, light cyan on blue, drawn from the font as it was
+// meant to load. Used by the fuzz targets and the reliability tests alike, so it reports
+// problems as text rather than through a test framework.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "automaton/cell_field.h"
+#include "automaton/program_state.h"
+#include "platform/vga/vga_adapter.h"
+
+namespace reliability {
+
+inline constexpr int cell_size_px = 8;
+inline constexpr int visible_rows = 60;
+inline constexpr int visible_columns = 80;
+inline constexpr std::int16_t highest_cell_value = 223;
+
+// Glyph row r of code c as the program must draw it: byte 16c + r of the table, no pixels
+// past the end of a short one.
+std::uint8_t expected_glyph_row(std::span<const std::uint8_t> font, int code, int row);
+
+// Whether the cell at row, column (1-based) shows the glyph of this value. A cell that was
+// never written still shows the opening picture, which has no light cyan in it; such a cell
+// holds 0.
+bool cell_shows_value(const platform::VgaAdapter& adapter, std::span<const std::uint8_t> font,
+                      int row, int column, std::int16_t value);
+
+// Whether the cursor bar covers pixel lines 6 and 7 of the cell, all light cyan.
+bool bar_shown(const platform::VgaAdapter& adapter, automaton::CellPosition cell);
+
+// The glyph and the value range of every visible cell but skip, and the border ring.
+std::vector<std::string> whole_field_problems(const platform::VgaAdapter& adapter,
+                                              std::span<const std::uint8_t> font,
+                                              const automaton::CellField& cells,
+                                              std::optional<automaton::CellPosition> skip);
+
+class ProgramWatch {
+  public:
+    // font: the bytes the font table must hold once loaded. The cell rows that changed on
+    // the screen are checked every check_interval service calls and whenever the activity
+    // changes; the rest is checked every call.
+    explicit ProgramWatch(std::vector<std::uint8_t> font, long check_interval = 1);
+
+    void on_service_call();
+    // The last look, once the run is over: the whole field when the 640 x 480 screen is
+    // still up. A run stopped from outside may have stopped inside set_cell, between the
+    // store and the drawing, so one such cell is let pass then.
+    void finish(bool run_was_stopped);
+
+    const std::vector<std::string>& problems() const { return problems_; }
+    long service_calls() const { return service_calls_; }
+
+  private:
+    void check_positions(const automaton::ProgramState& s);
+    void check_changed_rows(const automaton::ProgramState& s, bool all_rows);
+    void check_row(int row, std::optional<automaton::CellPosition> exempt);
+    void check_cell(automaton::CellPosition cell);
+    void report(const std::string& problem);
+
+    std::vector<std::uint8_t> font_;
+    long check_interval_;
+    long service_calls_ = 0;
+    long calls_since_check_ = 0;
+    std::optional<automaton::Activity> last_activity_;
+    bool font_checked_ = false;
+    // Rows changed on screen and not yet looked at.
+    std::bitset<visible_rows + 1> pending_rows_;
+    // The screen and the values as at the last look, to find the cells of a changed row that
+    // changed.
+    std::array<std::array<std::uint8_t, platform::bytes_per_line * 480>, platform::plane_count>
+        seen_planes_{};
+    std::array<std::array<std::int16_t, automaton::field_columns>, automaton::field_rows>
+        seen_values_{};
+    // Cells passed over while the cursor bar may cover them, to look at once it has moved.
+    std::vector<automaton::CellPosition> deferred_cells_;
+    // The value each cell was last seen showing. set_cell stores a value and then asks for
+    // its character, a service call, before it draws: a cell whose value is new may still
+    // show the old one then, and must show the new one at the next look.
+    std::array<std::array<std::int16_t, automaton::field_columns>, automaton::field_rows>
+        shown_values_{};
+    std::vector<automaton::CellPosition> in_flight_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace reliability

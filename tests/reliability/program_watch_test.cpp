@@ -1,0 +1,129 @@
+// The watch that the fuzz targets and the soak rely on: quiet on a sound run, and it notices
+// each kind of fault it is there for.
+#include "tests/reliability/program_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "automaton/program_state.h"
+#include "platform/machine.h"
+#include "tests/reliability/watched_run.h"
+
+namespace {
+
+using platform::character_key;
+using platform::extended_key;
+
+constexpr std::int64_t fault_after_passes = 300;
+
+const std::vector<std::uint8_t>& help_page() {
+    static const testing_support::TempFolder folder;
+    static const std::vector<std::uint8_t> page = [] {
+        folder.write_file("fonty/kamenic8.fon", testing_support::patterned_font());
+        return reliability::help_page_picture(folder.path());
+    }();
+    return page;
+}
+
+// Growth, a visit to editor mode with typing, a fill and a move, then the end.
+void sound_run_keys(reliability::WatchedRun& run) {
+    run.key_after_pass(10, character_key(platform::code::enter));
+    for (const char* key : {"A", "b"}) run.key_at(0.2, key);
+    run.key_at(0.5, extended_key(platform::scan::up));
+    run.key_at(0.6, extended_key(platform::scan::del));
+    run.key_at(0.8, character_key(platform::code::esc));
+    run.key_at(1.0, character_key(platform::code::esc));
+    run.key_at(1.0, " ");
+}
+
+// A visible cell that growth has written, so that it shows a glyph.
+automaton::CellPosition written_cell() {
+    const automaton::CellField& cells = automaton::state().cells;
+    for (std::int16_t row = 1; row <= 60; ++row)
+        for (std::int16_t column = 1; column <= 80; ++column)
+            if (cells.value(row, column) > 0 && cells.value(row, column) < 200)
+                return {row, column};
+    return {1, 1};
+}
+
+TEST(ProgramWatch, FindsNothingWrongWithASoundRun) {
+    const auto& page = help_page();  // a run of its own, made before this one
+    reliability::WatchedRun run;
+    sound_run_keys(run);
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.problems(page), std::vector<std::string>{});
+    // The run went through editor mode: two letters written from row 30 column 40, then Up.
+    EXPECT_EQ(automaton::state().cursor, (automaton::CellPosition{29, 42}));
+}
+
+TEST(ProgramWatch, NoticesEachKindOfFault) {
+    struct Case {
+        const char* fault;
+        std::function<void()> make;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a pixel of a cell changed",
+         [] {
+             const automaton::CellPosition cell = written_cell();
+             const auto offset =
+                 static_cast<std::uint16_t>(8 * (cell.row - 1) * 80 + cell.column - 1);
+             platform::machine().adapter.memory().set_byte(2, offset, 0x81);
+         },
+         "does not show the glyph"},
+        {"a value stored and not drawn",
+         [] {
+             const automaton::CellPosition cell = written_cell();
+             automaton::state().cells.store(
+                 cell.row, cell.column, automaton::state().cells.value(cell.row, cell.column) + 1);
+         },
+         "does not show the glyph"},
+        {"a value past 223", [] { automaton::state().cells.store(5, 5, 224); }, "holds 224"},
+        {"the cursor off the field",
+         [] {
+             automaton::state().cursor = {61, 40};
+         },
+         "the cursor is at row 61"},
+        {"position1 off the field",
+         [] {
+             automaton::state().position1 = {30, 0};
+         },
+         "position1 is at row 30 column 0"},
+        {"a border cell written", [] { automaton::state().cells.store(0, 7, 3); }, "border"},
+    };
+    for (const Case& c : cases) {
+        reliability::WatchedRun run;
+        bool done = false;
+        run.on_service_call = [&] {
+            if (!done && automaton::state().passes == fault_after_passes) {
+                done = true;
+                c.make();
+            }
+        };
+        run.script.stop_us = platform::microseconds_per_second / 2;
+        run.run();
+        ASSERT_TRUE(done) << c.fault;
+        const auto& problems = run.watch().problems();
+        ASSERT_FALSE(problems.empty()) << c.fault;
+        EXPECT_NE(problems.front().find(c.told), std::string::npos)
+            << c.fault << ": " << problems.front();
+    }
+}
+
+TEST(ProgramWatch, AnEndOtherThanThroughTheHelpPageIsAProblem) {
+    const auto& page = help_page();
+    reliability::WatchedRun run;
+    run.key_after_pass(5, character_key(platform::code::esc));
+    run.key_after_pass(5, " ");
+    // The page is not the one the program shows when the screen is changed under it.
+    run.on_service_call = [] {
+        if (automaton::state().activity == automaton::Activity::help)
+            platform::machine().adapter.set_pixel(3, 340, 14);
+    };
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.problems(page),
+              std::vector<std::string>{"ended on a help and exit screen unlike the page"});
+}
+
+}  // namespace
