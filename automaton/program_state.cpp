@@ -12,12 +12,11 @@ std::unique_ptr<ProgramState>& instance() {
 
 }  // namespace
 
-ProgramState& state() {
-    return *instance();
-}
+ProgramState* detail::current_state = instance().get();
 
 void reset_state() {
     instance() = std::make_unique<ProgramState>();
+    detail::current_state = instance().get();
 }
 
 }  // namespace automaton

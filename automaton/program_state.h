@@ -30,7 +30,14 @@ struct ProgramState {
     std::int64_t passes = 0;
 };
 
-ProgramState& state();
+namespace detail {
+// The one program state of the run; set by reset_state.
+extern ProgramState* current_state;
+}  // namespace detail
+
+inline ProgramState& state() {
+    return *detail::current_state;
+}
 void reset_state();
 
 }  // namespace automaton

@@ -12,13 +12,12 @@ std::unique_ptr<Machine>& instance() {
 
 }  // namespace
 
-Machine& machine() {
-    return *instance();
-}
+Machine* detail::current_machine = instance().get();
 
 void start_machine(Host& host, std::int32_t time_of_day_cs) {
-    if (instance()) instance()->files.close_all();
+    instance()->files.close_all();
     instance() = std::make_unique<Machine>();
+    detail::current_machine = instance().get();
     instance()->host = &host;
     instance()->start_time_of_day_cs = time_of_day_cs;
 }

@@ -34,7 +34,14 @@ struct Machine {
     Host* host = nullptr;
 };
 
-Machine& machine();
+namespace detail {
+// The one machine of the run; set by start_machine, read on every service call.
+extern Machine* current_machine;
+}  // namespace detail
+
+inline Machine& machine() {
+    return *detail::current_machine;
+}
 
 // A fresh machine for a run on this host, its clock starting at this time of day.
 void start_machine(Host& host, std::int32_t time_of_day_cs);
