@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
   console-setup-linux
-  xvfb xdotool x11-xserver-utils imagemagick sox
+  xvfb xdotool x11-xserver-utils imagemagick sox evilwm
 )
 
 missing=()

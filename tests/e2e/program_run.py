@@ -1,0 +1,136 @@
+"""One run of the real program in its own working folder on a private X server, and the
+waiting that keeps a test from depending on the machine's speed."""
+import os
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+import fixture_font
+from picture_view import GROWTH_HEIGHT, PictureView
+from x_display import XServer, end_with_the_test, tools_missing
+
+# Generous, so that a loaded machine (or the sanitizer build) only makes a test slower.
+WAIT_LIMIT_S = float(os.environ.get("TRELUNAX_E2E_WAIT_S", "30"))
+POLL_INTERVAL_S = 0.05
+WINDOW_NAME = "^TRELUNAX$"
+HERE = Path(__file__).resolve().parent
+LEAK_SUPPRESSIONS = HERE / "lsan_suppressions.txt"
+
+
+def program_path():
+    path = os.environ.get("TRELUNAX_PROGRAM")
+    if not path:
+        raise unittest.SkipTest("TRELUNAX_PROGRAM names no program")
+    return path
+
+
+def wait_until(condition, what, limit_s=WAIT_LIMIT_S, run=None):
+    """condition() until it gives something true, which is returned; fails after limit_s,
+    or as soon as the run ends when it should not have."""
+    deadline = time.monotonic() + limit_s
+    last = None
+    while True:
+        last = condition()
+        if last:
+            return last
+        if run is not None and run.ended():
+            raise AssertionError(f"the program ended (status {run.status()}) while waiting "
+                                 f"for {what}; its messages: {run.messages()!r}")
+        if time.monotonic() > deadline:
+            raise AssertionError(f"no {what} within {limit_s} s (last seen: {last!r})")
+        time.sleep(POLL_INTERVAL_S)
+
+
+class ProgramRun:
+    def __init__(self, server, extra_env=None, with_font=True, unset=()):
+        self.server = server
+        self.folder_handle = tempfile.TemporaryDirectory(prefix="trelunax-e2e-")
+        self.folder = Path(self.folder_handle.name)
+        if with_font:
+            fixture_font.write_font(self.folder)
+        env = server.env() if server else dict(os.environ)
+        env.pop("SDL_VIDEODRIVER", None)
+        env.setdefault("SDL_AUDIODRIVER", "dummy")
+        env["LSAN_OPTIONS"] = f"suppressions={LEAK_SUPPRESSIONS}:print_suppressions=0"
+        env.update(extra_env or {})
+        for name in unset:
+            env.pop(name, None)
+        self.output = open(self.folder / "program-output.txt", "wb")
+        self.started_at = time.monotonic()
+        self.process = subprocess.Popen([program_path()], cwd=self.folder, env=env,
+                                        stdout=self.output, stderr=subprocess.STDOUT,
+                                        stdin=subprocess.DEVNULL, preexec_fn=end_with_the_test)
+        self.window = None
+
+    # The window ------------------------------------------------------------------------
+
+    def wait_for_window(self):
+        """Waits until the window is there and has the keyboard; earlier keys are lost."""
+        self.window = self.server.xdotool("search", "--sync", "--onlyvisible", "--name",
+                                          WINDOW_NAME, limit_s=WAIT_LIMIT_S).split()[0]
+        self.focus()
+        return self.window
+
+    def focus(self):
+        self.server.xdotool("windowfocus", "--sync", self.window, limit_s=WAIT_LIMIT_S)
+
+    def key(self, *names, delay_ms=None):
+        arguments = ["key"] + (["--delay", str(delay_ms)] if delay_ms is not None else [])
+        self.server.xdotool(*arguments, *names)
+
+    def geometry(self):
+        return self.server.window_geometry(self.window)
+
+    def view(self, source_height=GROWTH_HEIGHT):
+        return PictureView(self.server.screenshot(), self.geometry(), source_height)
+
+    def close_window(self):
+        self.server.ask_to_close(self.window)
+
+    # The process -----------------------------------------------------------------------
+
+    def ended(self):
+        return self.process.poll() is not None
+
+    def status(self):
+        return self.process.poll()
+
+    def wait_for_exit(self, limit_s=WAIT_LIMIT_S):
+        try:
+            return self.process.wait(limit_s)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program did not end within {limit_s} s") from None
+
+    def messages(self):
+        self.output.flush()
+        return (self.folder / "program-output.txt").read_text(errors="replace")
+
+    def stop(self):
+        if not self.ended():
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+        self.output.close()
+        self.folder_handle.cleanup()
+
+
+class WindowTestCase(unittest.TestCase):
+    """A fresh X server for every test; runs started with start() are ended afterwards."""
+
+    def setUp(self):
+        missing = tools_missing()
+        if missing:
+            self.fail(f"missing tools: {', '.join(missing)} (scripts/setup.sh installs them)")
+        self.server = XServer()
+        self.addCleanup(self.server.stop)
+
+    def start(self, **options):
+        run = ProgramRun(self.server, **options)
+        self.addCleanup(run.stop)
+        return run
+
+    def assert_ends_with_status(self, run, expected):
+        status = run.wait_for_exit()
+        self.assertEqual(status, expected, f"exit status; the program said: {run.messages()!r}")

@@ -1,0 +1,106 @@
+"""What the window adds: full screen on Alt+Enter and F11 with no key reaching the program,
+a resized window keeping a sharp 4:3 picture, closing the window, and no display at all."""
+import re
+import unittest
+
+from picture_view import CELL_PX, UNKNOWN
+from program_run import ProgramRun, WindowTestCase, wait_until
+from screen_states import cells_now, help_shown, still_cells, wait_for_blinking
+from sharpness import sharpness_faults
+from x_display import SCREEN_HEIGHT, SCREEN_WIDTH
+
+CURSOR = (30, 40)
+# The bar's cell, in source pixels (x0, y0, x1, y1), may differ from one screenshot to the next.
+CURSOR_RECT = ((CURSOR[1] - 1) * CELL_PX, (CURSOR[0] - 1) * CELL_PX,
+               CURSOR[1] * CELL_PX, CURSOR[0] * CELL_PX)
+FULL_SCREEN = (0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)
+# Window sizes wider and taller than 4:3, at scales that are not whole numbers.
+RESIZED = [(1500, 1000), (900, 1000)]
+
+
+class FullScreenTest(WindowTestCase):
+    def test_alt_enter_and_f11_toggle_full_screen_and_reach_no_program(self):
+        self.server.start_window_manager()
+        run = self.start()
+        run.wait_for_window()
+        windowed = run.geometry()
+        self.assertNotEqual(windowed, FULL_SCREEN)
+        run.key("Return")
+        wait_for_blinking(run, CURSOR)
+        entered, _ = still_cells(run, CURSOR)
+
+        def shows(geometry, check):
+            def arrived():
+                if run.geometry() != geometry:
+                    return None
+                view = run.view()
+                return view if view.bars_are_black() and check() else None
+            return arrived
+
+        # In editor mode an Enter would leave it and the growth would change the cells.
+        for key, geometry in (("alt+Return", FULL_SCREEN), ("F11", windowed)):
+            with self.subTest(key=key, in_mode="editor"):
+                run.focus()
+                run.key(key)
+                wait_until(shows(geometry, lambda: cells_now(run, CURSOR, exact=False) == entered),
+                           f"the editor's picture at {geometry} after {key}", run=run)
+                wait_for_blinking(run, CURSOR, exact=False)
+                self.assertEqual(still_cells(run, CURSOR, exact=False)[0], entered)
+
+        # On the help screen any key would end the program.
+        run.key("Escape", "Escape")
+        wait_until(lambda: help_shown(run), "the help screen", run=run)
+        for key, geometry in (("F11", FULL_SCREEN), ("alt+Return", windowed)):
+            with self.subTest(key=key, in_mode="help"):
+                run.focus()
+                run.key(key)
+                wait_until(lambda: run.geometry() == geometry
+                           and help_shown(run, exact=False),
+                           f"the help screen at {geometry} after {key}", run=run)
+        run.key("q")
+        self.assert_ends_with_status(run, 0)
+
+
+class ResizedWindowTest(WindowTestCase):
+    def test_resized_window_keeps_a_sharp_four_by_three_picture_then_closes(self):
+        run = self.start()
+        run.wait_for_window()
+        run.key("Return")
+        wait_for_blinking(run, CURSOR)
+        _, source = still_cells(run, CURSOR)
+        self.assertFalse(any(UNKNOWN in row for row in source), "at twice the size, unblended")
+
+        for width, height in RESIZED:
+            with self.subTest(size=(width, height)):
+                run.server.xdotool("windowmove", run.window, "0", "0")
+                run.server.xdotool("windowsize", run.window, str(width), str(height))
+
+                def laid_out():
+                    if run.geometry() != (0, 0, width, height):
+                        return None
+                    view = run.view()
+                    if not view.bars_are_black():
+                        return None
+                    faults = sharpness_faults(view.image, view.box, source, CURSOR_RECT)
+                    return not faults
+
+                # Black bars exactly outside the 4:3 box, and inside it the picture taken at
+                # twice the size, pixel for pixel.
+                wait_until(laid_out, f"a sharp picture in {width} x {height}", run=run)
+
+        run.close_window()
+        self.assert_ends_with_status(run, 0)
+
+
+class NoDisplayTest(unittest.TestCase):
+    def test_no_display_gives_the_message_and_status_1(self):
+        run = ProgramRun(None, unset=("DISPLAY", "WAYLAND_DISPLAY"))
+        self.addCleanup(run.stop)
+        status = run.wait_for_exit()
+        first_line = run.messages().splitlines()[0] if run.messages() else ""
+        self.assertEqual(status, 1, run.messages())
+        self.assertRegex(first_line, re.compile(r"^trelunax: cannot open a window: \S"))
+
+
+if __name__ == "__main__":
+    unittest.main()
