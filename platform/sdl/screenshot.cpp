@@ -1,5 +1,6 @@
 #include "platform/sdl/screenshot.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/image/png_file.h"
@@ -35,9 +36,13 @@ std::vector<std::uint8_t> picture_rgb(const FramePicture& picture) {
 std::string screenshot_name(const std::tm& local_time, int attempt) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local_time);
-    std::string name = std::string("trelunax-") + stamp;
-    if (attempt > 0) name += "-" + std::to_string(attempt);
-    return name + ".png";
+    char name[64];
+    if (attempt > 0) {
+        std::snprintf(name, sizeof name, "trelunax-%s-%d.png", stamp, attempt);
+    } else {
+        std::snprintf(name, sizeof name, "trelunax-%s.png", stamp);
+    }
+    return name;
 }
 
 std::optional<std::filesystem::path> save_screenshot(const FramePicture& picture,

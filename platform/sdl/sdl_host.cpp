@@ -23,7 +23,6 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& failure_reason) {
     std::unique_ptr<SdlHost> host(new SdlHost);
     if (!host->presenter_.open(failure_reason)) return nullptr;
     host->refresh_period_us_ = host->presenter_.refresh_period_us();
-    host->speaker_ = std::make_unique<Speaker>();
     return host;
 }
 
@@ -45,6 +44,13 @@ void SdlHost::refresh(Microseconds now_us) {
     next_refresh_us_ = now_us + refresh_period_us_;
     handle_events(nullptr);
     present_changes();
+    // Opening the audio device can take a while; the first picture need not wait for it.
+    if (picture_.height() > 0) speaker();
+}
+
+Speaker& SdlHost::speaker() {
+    if (!speaker_) speaker_ = std::make_unique<Speaker>();
+    return *speaker_;
 }
 
 // Sleeps while machine time is ahead of the wall clock, waking for events, and to show a
@@ -142,15 +148,14 @@ void SdlHost::save_screenshot_now() {
 void SdlHost::mode_set(VideoMode) {}
 
 void SdlHost::tone(int frequency_hz, float duration_ticks) {
-    speaker_->play(frequency_hz, duration_ticks * clock_tick_s);
+    speaker().play(frequency_hz, duration_ticks * clock_tick_s);
 }
 
 // The platform draws the report on the screen itself.
 void SdlHost::fatal_report(std::string_view) {}
 
 void SdlHost::end(int) {
-    speaker_->silence();
-    speaker_->close();
+    if (speaker_) speaker_->silence();
     presenter_.close();
 }
 

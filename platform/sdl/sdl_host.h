@@ -45,9 +45,10 @@ class SdlHost : public Host {
     void handle_key_down(const SDL_KeyboardEvent& event);
     void present_changes();
     void save_screenshot_now();
+    Speaker& speaker();
 
     WindowPresenter presenter_;
-    std::unique_ptr<Speaker> speaker_;
+    std::unique_ptr<Speaker> speaker_;  // opened once the first picture is shown
     FramePicture picture_;
     KeyboardInput keyboard_;
     Pacer pacer_{pace_quantum_us, max_catch_up_us};

@@ -1,9 +1,8 @@
 #include "platform/sdl/speaker.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
+
+#include "platform/sdl/standard_error_muted.h"
 
 namespace platform::sdl {
 namespace {
@@ -11,34 +10,12 @@ namespace {
 constexpr int wanted_rate_hz = 48000;
 constexpr Uint16 buffer_samples = 512;  // about 11 ms: a tone starts and stops promptly
 
-// The sound library reports a machine without a sound card on standard error by itself;
-// for this program that is no error, it only stays silent.
-class StandardErrorMuted {
-  public:
-    StandardErrorMuted() : saved_(dup(STDERR_FILENO)) {
-        const int null_device = open("/dev/null", O_WRONLY);
-        if (null_device >= 0) {
-            dup2(null_device, STDERR_FILENO);
-            ::close(null_device);
-        }
-    }
-    ~StandardErrorMuted() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-    StandardErrorMuted(const StandardErrorMuted&) = delete;
-    StandardErrorMuted& operator=(const StandardErrorMuted&) = delete;
-
-  private:
-    int saved_;
-};
-
 }  // namespace
 
 Speaker::Speaker() {
     const StandardErrorMuted muted;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    audio_started_ = true;
     SDL_AudioSpec wanted{};
     wanted.freq = wanted_rate_hz;
     wanted.format = AUDIO_S16SYS;
@@ -54,7 +31,8 @@ Speaker::Speaker() {
 }
 
 Speaker::~Speaker() {
-    close();
+    silence();
+    if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void Speaker::play(int frequency_hz, double duration_s) {
@@ -65,15 +43,7 @@ void Speaker::play(int frequency_hz, double duration_s) {
 }
 
 void Speaker::silence() {
-    if (device_ == 0) return;
-    SDL_LockAudioDevice(device_);
-    tones_->clear();
-    SDL_UnlockAudioDevice(device_);
-}
-
-void Speaker::close() {
-    if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
 }
 

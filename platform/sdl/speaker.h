@@ -19,12 +19,13 @@ class Speaker {
 
     // After whatever is still sounding or waiting.
     void play(int frequency_hz, double duration_s);
+    // At once and for good: the device is closed.
     void silence();
-    void close();
 
   private:
     static void fill(void* speaker, Uint8* stream, int length_bytes);
 
+    bool audio_started_ = false;
     SDL_AudioDeviceID device_ = 0;
     std::optional<ToneSequence> tones_;
 };

@@ -15,8 +15,6 @@ class ToneSequence {
     int sample_rate_hz() const { return sample_rate_hz_; }
 
     void add(int frequency_hz, std::int64_t sample_count);
-    void clear() { tones_.clear(); }
-    bool silent() const { return tones_.empty(); }
 
     void render(std::span<std::int16_t> out);
 

@@ -1,7 +1,10 @@
 #include "platform/sdl/window_presenter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
+#include "platform/sdl/standard_error_muted.h"
 #include "platform/vga/video_mode.h"
 
 namespace platform::sdl {
@@ -14,6 +17,34 @@ constexpr int fallback_refresh_hz = 60;
 bool takes_argb_directly(const SDL_Surface& surface) {
     return surface.format->format == SDL_PIXELFORMAT_ARGB8888 ||
            surface.format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+// When it finds no display, SDL falls back to drivers that show nothing. They count as a
+// display only when asked for by name.
+bool shows_nothing_unasked() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    return (driver == "offscreen" || driver == "dummy") &&
+           SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr;
+}
+
+std::string no_display_reason() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') return "no display found (DISPLAY is not set)";
+    return std::string("no display found at DISPLAY=") + display;
+}
+
+bool start_video(std::string& failure_reason) {
+    const StandardErrorMuted muted;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failure_reason = SDL_GetError();
+        return false;
+    }
+    if (shows_nothing_unasked()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        failure_reason = no_display_reason();
+        return false;
+    }
+    return true;
 }
 
 int largest_scale_fitting_desktop() {
@@ -31,10 +62,8 @@ WindowPresenter::~WindowPresenter() {
 bool WindowPresenter::open(std::string& failure_reason) {
     // Without this the window surface is drawn through an accelerated renderer after all.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        failure_reason = SDL_GetError();
-        return false;
-    }
+    if (!start_video(failure_reason)) return false;
+    video_started_ = true;
     const int scale = largest_scale_fitting_desktop();
     window_ =
         SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -48,10 +77,10 @@ bool WindowPresenter::open(std::string& failure_reason) {
 }
 
 void WindowPresenter::close() {
-    if (window_ == nullptr) return;
-    SDL_DestroyWindow(window_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_started_ = false;
 }
 
 Microseconds WindowPresenter::refresh_period_us() const {

@@ -42,6 +42,7 @@ class WindowPresenter {
     bool fit_to(const SDL_Surface& surface, int picture_height);
     void draw(const FramePicture& picture, SDL_Surface& surface, const PixelRect& area);
 
+    bool video_started_ = false;
     SDL_Window* window_ = nullptr;
     PictureScaler scaler_;
     PixelRect picture_area_;

@@ -35,7 +35,6 @@ TEST(ToneSequence, ASquareWaveForItsSamplesThenSilence) {
     const auto changes = sign_changes(out);
     ASSERT_GE(changes.size(), 2u);
     EXPECT_EQ(changes[1] - changes[0], 24u);  // half of 48 samples a period
-    EXPECT_TRUE(tones.silent());
 }
 
 TEST(ToneSequence, TonesFollowEachOtherWithoutAGapAcrossBuffers) {
@@ -53,16 +52,6 @@ TEST(ToneSequence, TonesFollowEachOtherWithoutAGapAcrossBuffers) {
     const auto changes = sign_changes(std::vector<std::int16_t>(all.begin(), all.begin() + 2635));
     ASSERT_EQ(changes.size(), 4u);
     EXPECT_NEAR(static_cast<double>(changes[1] - changes[0]), rate_hz / 37.0 / 2, 1.0);
-}
-
-TEST(ToneSequence, ClearStopsAtOnce) {
-    ToneSequence tones(rate_hz);
-    tones.add(440, 48000);
-    std::vector<std::int16_t> buffer(512);
-    tones.render(buffer);
-    tones.clear();
-    tones.render(buffer);
-    EXPECT_EQ(sounding(buffer), 0u);
 }
 
 }  // namespace
