@@ -1,6 +1,8 @@
 #include "platform/sdl/frame_picture.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/image/frame_pixels.h"
 
@@ -10,7 +12,8 @@ namespace {
 constexpr std::size_t frame_bytes = std::size_t{bytes_per_line} * max_scan_lines;
 constexpr std::uint32_t opaque_black = 0xFF000000u;
 constexpr int pixels_per_byte = 8;
-constexpr int colour_bits = 0x0F;
+constexpr int pixels_per_pair = 2;
+constexpr int pair_bits = 0xFF;
 
 // Each byte's 8 bits spread one to a byte of the result, its leftmost pixel (bit 7) lowest,
 // so that four planes combine into eight colour numbers with three shifts and ors.
@@ -41,6 +44,7 @@ const std::vector<PixelRect>& FramePicture::update(VgaAdapter& adapter) {
     if (!converted_ || adapter.mode() != mode_ || colours != colours_) {
         mode_ = adapter.mode();
         colours_ = colours;
+        make_colour_pairs();
         height_ = adapter.height();
         convert_all(adapter);
         converted_ = true;
@@ -83,14 +87,27 @@ void FramePicture::convert_changed_lines(VgaAdapter& adapter) {
     }
 }
 
+void FramePicture::make_colour_pairs() {
+    constexpr bool left_is_low = std::endian::native == std::endian::little;
+    for (std::size_t pair = 0; pair < colour_pairs_.size(); ++pair) {
+        const std::uint64_t left = colours_[pair & 0x0F];
+        const std::uint64_t right = colours_[pair >> 4];
+        colour_pairs_[pair] = left_is_low ? left | right << 32 : right | left << 32;
+    }
+}
+
 void FramePicture::convert_group(int line, int column) {
     const std::size_t offset = std::size_t{bytes_per_line} * line + column;
-    const std::uint64_t colour_numbers =
-        spread[planes_[0][offset]] | spread[planes_[1][offset]] << 1 |
-        spread[planes_[2][offset]] << 2 | spread[planes_[3][offset]] << 3;
+    std::uint64_t colour_numbers = spread[planes_[0][offset]] | spread[planes_[1][offset]] << 1 |
+                                   spread[planes_[2][offset]] << 2 |
+                                   spread[planes_[3][offset]] << 3;
+    // Each even byte now holds its pixel's colour number and, above it, the next pixel's.
+    colour_numbers |= colour_numbers >> 4;
     std::uint32_t* out = &pixels_[std::size_t{screen_width} * line + column * pixels_per_byte];
-    for (int pixel = 0; pixel < pixels_per_byte; ++pixel)
-        out[pixel] = colours_[(colour_numbers >> (8 * pixel)) & colour_bits];
+    for (int pair = 0; pair < pixels_per_byte / pixels_per_pair; ++pair) {
+        const std::uint64_t two_pixels = colour_pairs_[(colour_numbers >> (16 * pair)) & pair_bits];
+        std::memcpy(out + pixels_per_pair * pair, &two_pixels, sizeof two_pixels);
+    }
 }
 
 void FramePicture::collect_tile_runs() {

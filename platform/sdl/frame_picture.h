@@ -35,6 +35,7 @@ class FramePicture {
   private:
     void convert_all(const VgaAdapter& adapter);
     void convert_changed_lines(VgaAdapter& adapter);
+    void make_colour_pairs();
     void convert_group(int line, int column);
     void collect_tile_runs();
 
@@ -44,6 +45,8 @@ class FramePicture {
     std::vector<std::uint32_t> pixels_;
     Planes planes_;  // the plane bytes the pixels were made from
     Colours colours_{};
+    // Two neighbouring pixels to store at once, by colour numbers left + 16 * right.
+    std::array<std::uint64_t, 256> colour_pairs_{};
     VideoMode mode_ = VideoMode::none;
     int height_ = 0;
     bool converted_ = false;
