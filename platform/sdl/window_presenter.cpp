@@ -11,7 +11,7 @@ namespace platform::sdl {
 namespace {
 
 constexpr int picture_width = screen_width;
-constexpr int picture_height_max = 480;
+constexpr int picture_height_max = mode_height(VideoMode::vga_640x480);
 constexpr int fallback_refresh_hz = 60;
 
 bool takes_argb_directly(const SDL_Surface& surface) {
