@@ -22,7 +22,7 @@ std::int32_t clock_cs_at(platform::Microseconds us) {
                                      platform::centiseconds_per_day);
 }
 
-void BlinkWatch::key_put() {
+void BlinkWatch::keys_put() {
     keys_waiting_ = platform::machine().keys.size();
 }
 

@@ -17,8 +17,9 @@ inline constexpr platform::Microseconds longest_phase_us = 150'000;
 class BlinkWatch {
   public:
     void on_service_call();
-    // Tells the watch of a key put into the buffer outside the service calls it sees.
-    void key_put();
+    // Tells the watch that keys went into the buffer after it looked at this service call,
+    // so that it tells a key read from them.
+    void keys_put();
 
     const std::vector<std::string>& problems() const { return problems_; }
     long phases_judged() const { return phases_judged_; }

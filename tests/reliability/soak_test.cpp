@@ -8,16 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <iostream>
 #include <random>
 #include <sstream>
 
 #include "automaton/program_state.h"
-#include "platform/keyboard/key_buffer.h"
 #include "platform/machine.h"
 #include "tests/reliability/blink_watch.h"
+#include "tests/reliability/key_feed.h"
 #include "tests/reliability/watched_run.h"
 
 namespace {
@@ -104,14 +103,9 @@ class Soak {
 
     // Keys fed to the growing pattern as fast as it takes them, never more than the buffer
     // holds.
-    void press(const KeyString& key, int times) {
-        for (int i = 0; i < times; ++i) feed_.push_back(key);
-    }
+    void press(const KeyString& key, int times) { feed_.add(key, times); }
 
-    void put(const KeyString& key) {
-        platform::machine().keys.push(key);
-        blink_.key_put();
-    }
+    void put(const KeyString& key) { platform::machine().keys.push(key); }
 
     void expect_state(std::int16_t delay, automaton::Activity activity, const char* when) {
         const automaton::ProgramState& s = automaton::state();
@@ -193,11 +187,8 @@ class Soak {
         const Microseconds now = platform::machine().now_us;
         while (next_step_ < steps_.size() && steps_[next_step_].at_us <= now)
             steps_[next_step_++].act();
-        platform::KeyBuffer& buffer = platform::machine().keys;
-        while (!feed_.empty() && buffer.size() < platform::key_buffer_capacity) {
-            buffer.push(feed_.front());
-            feed_.pop_front();
-        }
+        feed_.on_service_call();
+        blink_.keys_put();
     }
 
     struct Step {
@@ -210,7 +201,7 @@ class Soak {
     reliability::BlinkWatch blink_;
     std::vector<Step> steps_;
     std::size_t next_step_ = 0;
-    std::deque<KeyString> feed_;
+    reliability::KeyFeed feed_;
     std::vector<std::string> problems_;
     int pace_checks_ = 0;
 };
