@@ -43,6 +43,7 @@ check-boundary:
 test: setup check-format check-boundary debug asan
 	ctest --preset debug
 	ctest --preset asan
+	scripts/fuzz.sh 20
 
 bench: setup release
 	@scripts/bench.sh
