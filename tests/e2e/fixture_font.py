@@ -37,6 +37,3 @@ def code_by_glyph():
         for code in range(FIRST_DRAWN_CODE, CODE_COUNT)
     }
 
-
-def code_by_first_row():
-    return {glyph_row(code, 0): code for code in range(FIRST_DRAWN_CODE, CODE_COUNT)}

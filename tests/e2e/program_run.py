@@ -40,17 +40,16 @@ def wait_until(condition, what, limit_s=WAIT_LIMIT_S, run=None):
             raise AssertionError(f"the program ended (status {run.status()}) while waiting "
                                  f"for {what}; its messages: {run.messages()!r}")
         if time.monotonic() > deadline:
-            raise AssertionError(f"no {what} within {limit_s} s (last seen: {last!r})")
+            raise AssertionError(f"waited {limit_s} s in vain for {what} (last seen: {last!r})")
         time.sleep(POLL_INTERVAL_S)
 
 
 class ProgramRun:
-    def __init__(self, server, extra_env=None, with_font=True, unset=()):
+    def __init__(self, server, extra_env=None, unset=()):
         self.server = server
         self.folder_handle = tempfile.TemporaryDirectory(prefix="trelunax-e2e-")
         self.folder = Path(self.folder_handle.name)
-        if with_font:
-            fixture_font.write_font(self.folder)
+        fixture_font.write_font(self.folder)
         env = server.env() if server else dict(os.environ)
         env.pop("SDL_VIDEODRIVER", None)
         env.setdefault("SDL_AUDIODRIVER", "dummy")
