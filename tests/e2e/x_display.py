@@ -11,6 +11,8 @@ import time
 
 from screen_image import ScreenImage
 
+# The window opens at twice 640 x 480, so each picture pixel is a whole 2 x 2 block; the
+# screen is wider than 4:3, so the full-screen picture has bars and a scale of its own.
 SCREEN_WIDTH = 1600
 SCREEN_HEIGHT = 1000
 SCREEN_DEPTH = 24
