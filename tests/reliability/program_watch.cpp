@@ -59,15 +59,17 @@ std::string value_problem(CellPosition cell, std::int16_t value) {
            " but does not show the glyph of code " + std::to_string(value + code_of_value_zero);
 }
 
-}  // namespace
-
-std::uint8_t expected_glyph_row(std::span<const std::uint8_t> font, int code, int row) {
+// Glyph row r of code c as the program must draw it: byte 16c + r of the table, no pixels
+// past the end of a short one.
+std::uint8_t expected_glyph_row(const std::vector<std::uint8_t>& font, int code, int row) {
     const std::size_t at =
         glyph_record_bytes * static_cast<std::size_t>(code) + static_cast<std::size_t>(row);
     return at < font.size() ? font[at] : 0;
 }
 
-bool cell_shows_value(const platform::VgaAdapter& adapter, std::span<const std::uint8_t> font,
+// Whether the cell shows the glyph of this value. A cell that was never written still shows
+// the opening picture, which has no light cyan in it; such a cell holds 0.
+bool cell_shows_value(const platform::VgaAdapter& adapter, const std::vector<std::uint8_t>& font,
                       int row, int column, std::int16_t value) {
     const platform::DisplayMemory& memory = adapter.memory();
     bool shows_glyph = true;
@@ -84,30 +86,13 @@ bool cell_shows_value(const platform::VgaAdapter& adapter, std::span<const std::
     return shows_glyph || (value == 0 && !any_light_cyan);
 }
 
+}  // namespace
+
 bool bar_shown(const platform::VgaAdapter& adapter, CellPosition cell) {
     for (int line = bar_first_line; line <= bar_last_line; ++line)
         if (light_cyan_bits(adapter.memory(), cell_offset(cell.row, cell.column, line)) != 0xFF)
             return false;
     return true;
-}
-
-std::vector<std::string> whole_field_problems(const platform::VgaAdapter& adapter,
-                                              std::span<const std::uint8_t> font,
-                                              const automaton::CellField& cells,
-                                              std::optional<CellPosition> skip) {
-    std::vector<std::string> problems;
-    for (std::int16_t row = 0; row < automaton::field_rows; ++row)
-        for (std::int16_t column = 0; column < automaton::field_columns; ++column) {
-            const CellPosition cell{row, column};
-            const std::int16_t value = cells.value(row, column);
-            if (!visible(cell)) {
-                if (value != 0) problems.push_back("border " + value_problem(cell, value));
-            } else if (skip != cell &&
-                       (!in_range(value) || !cell_shows_value(adapter, font, row, column, value))) {
-                problems.push_back(value_problem(cell, value));
-            }
-        }
-    return problems;
 }
 
 ProgramWatch::ProgramWatch(std::vector<std::uint8_t> font, long check_interval)

@@ -9,7 +9,6 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -24,30 +23,14 @@ inline constexpr int visible_rows = 60;
 inline constexpr int visible_columns = 80;
 inline constexpr std::int16_t highest_cell_value = 223;
 
-// Glyph row r of code c as the program must draw it: byte 16c + r of the table, no pixels
-// past the end of a short one.
-std::uint8_t expected_glyph_row(std::span<const std::uint8_t> font, int code, int row);
-
-// Whether the cell at row, column (1-based) shows the glyph of this value. A cell that was
-// never written still shows the opening picture, which has no light cyan in it; such a cell
-// holds 0.
-bool cell_shows_value(const platform::VgaAdapter& adapter, std::span<const std::uint8_t> font,
-                      int row, int column, std::int16_t value);
-
 // Whether the cursor bar covers pixel lines 6 and 7 of the cell, all light cyan.
 bool bar_shown(const platform::VgaAdapter& adapter, automaton::CellPosition cell);
 
-// The glyph and the value range of every visible cell but skip, and the border ring.
-std::vector<std::string> whole_field_problems(const platform::VgaAdapter& adapter,
-                                              std::span<const std::uint8_t> font,
-                                              const automaton::CellField& cells,
-                                              std::optional<automaton::CellPosition> skip);
-
 class ProgramWatch {
   public:
-    // font: the bytes the font table must hold once loaded. The cell rows that changed on
-    // the screen are checked every check_interval service calls and whenever the activity
-    // changes; the rest is checked every call.
+    // font: the bytes the font table must hold once loaded. The cells that changed on the
+    // screen or in value are looked at every check_interval service calls and whenever the
+    // activity changes; the cursor, position1 and the key buffer at every call.
     explicit ProgramWatch(std::vector<std::uint8_t> font, long check_interval = 1);
 
     void on_service_call();
@@ -76,7 +59,8 @@ class ProgramWatch {
     std::bitset<visible_rows + 1> pending_rows_;
     // The screen and the values as at the last look, to find the cells of a changed row that
     // changed.
-    std::array<std::array<std::uint8_t, platform::bytes_per_line * 480>, platform::plane_count>
+    std::array<std::array<std::uint8_t, platform::bytes_per_line * platform::max_scan_lines>,
+               platform::plane_count>
         seen_planes_{};
     std::array<std::array<std::int16_t, automaton::field_columns>, automaton::field_rows>
         seen_values_{};

@@ -7,9 +7,12 @@
 // the run through the help and exit screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -39,6 +42,10 @@ constexpr std::int16_t fastest = 0;
 constexpr Microseconds pass_at_fastest_us = 400;
 constexpr Microseconds pass_at_slowest_us = 400 + 15 * slowest;
 constexpr int editor_keys_per_visit = 25;
+constexpr Microseconds first_editor_key_after_us = 100'000;
+constexpr Microseconds shortest_editor_key_gap_us = 50'000;
+constexpr Microseconds longest_editor_key_gap_us = 550'000;
+constexpr int quiet_keys_per_hour = 20;
 constexpr Microseconds quiet_key_gap_us = 5 * 60 * second_us;
 
 const KeyString enter = character_key(platform::code::enter);
@@ -133,9 +140,10 @@ class Soak {
 
     void editor_visit(Microseconds from_us, Microseconds leave_us) {
         at(from_us, [this] { put(enter); });
-        Microseconds t_us = from_us + 100'000;
+        Microseconds t_us = from_us + first_editor_key_after_us;
         for (int i = 0; i < editor_keys_per_visit; ++i) {
-            t_us += std::uniform_int_distribution<Microseconds>(50'000, 550'000)(random_);
+            t_us += std::uniform_int_distribution<Microseconds>(shortest_editor_key_gap_us,
+                                                                longest_editor_key_gap_us)(random_);
             if (t_us >= leave_us) break;
             const KeyString key = editor_key(random_);
             at(t_us, [this, key] { put(key); });
@@ -151,7 +159,7 @@ class Soak {
             at(base, [this] { press("+", presses_past_the_limit); });
             measure_pace(base + 10 * second_us, second_us, pass_at_fastest_us);
             at(base + 12 * second_us, [this] {
-                for (int i = 0; i < 20; ++i) press(quiet_key(random_), 1);
+                for (int i = 0; i < quiet_keys_per_hour; ++i) press(quiet_key(random_), 1);
             });
             at(base + 13 * second_us,
                [this] { expect_state(fastest, automaton::Activity::growing, "after quiet keys"); });
