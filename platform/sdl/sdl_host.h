@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/sdl/frame_picture.h"
 #include "platform/sdl/keyboard_input.h"
+#include "platform/sdl/pace_stats.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_presenter.h"
@@ -52,6 +53,7 @@ class SdlHost : public Host {
     FramePicture picture_;
     KeyboardInput keyboard_;
     Pacer pacer_{pace_quantum_us, max_catch_up_us};
+    PaceStats pace_stats_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     Microseconds refresh_period_us_ = 0;
     Microseconds next_refresh_us_ = 0;
