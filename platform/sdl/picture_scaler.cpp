@@ -37,6 +37,9 @@ void PictureScaler::configure(int source_width, int source_height, int target_wi
     source_width_ = source_width;
     columns_ = axis_samples(source_width, target_width);
     rows_ = axis_samples(source_height, target_height);
+    columns_unblended_ = std::all_of(columns_.begin(), columns_.end(),
+                                     [](const AxisSample& s) { return s.weight == 0; });
+    columns_identity_ = columns_unblended_ && target_width == source_width;
 }
 
 PixelRect PictureScaler::target_area(const PixelRect& source_area) const {
@@ -59,7 +62,18 @@ void PictureScaler::draw_row(const std::uint32_t* source, int y, int x_begin, in
     const AxisSample& row = rows_[y];
     const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(row.first) * source_width_;
     const std::uint32_t* lower = source + static_cast<std::ptrdiff_t>(row.second) * source_width_;
-    for (int x = std::max(x_begin, 0); x < std::min(x_end, target_width()); ++x) {
+    x_begin = std::max(x_begin, 0);
+    x_end = std::min(x_end, target_width());
+    // Rows that blend nothing are plain copies, or plain picks of source pixels.
+    if (row.weight == 0 && columns_identity_) {
+        std::copy(upper + x_begin, upper + std::max(x_begin, x_end), out_row + x_begin);
+        return;
+    }
+    if (row.weight == 0 && columns_unblended_) {
+        for (int x = x_begin; x < x_end; ++x) out_row[x] = upper[columns_[x].first];
+        return;
+    }
+    for (int x = x_begin; x < x_end; ++x) {
         const AxisSample& column = columns_[x];
         std::uint32_t pixel = upper[column.first];
         if (column.weight != 0) pixel = blend(pixel, upper[column.second], column.weight);

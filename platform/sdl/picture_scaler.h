@@ -28,6 +28,10 @@ class PictureScaler {
 
   private:
     int source_width_ = 0;
+    // Whether every target column is its source column, unblended (a width at scale 1).
+    bool columns_identity_ = false;
+    // Whether no target column blends two source columns (a whole multiple of the width).
+    bool columns_unblended_ = false;
     std::vector<AxisSample> columns_;
     std::vector<AxisSample> rows_;
 };
