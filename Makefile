@@ -40,9 +40,12 @@ check-format:
 check-boundary:
 	@! git grep -n -E '#include.*SDL' -- '*.cpp' '*.h' ':!platform/sdl/*'
 
-test: setup check-format check-boundary debug asan
+# The optimised build is what users run, so its tests run too (the window tests once, in
+# the plain and sanitizer builds).
+test: setup check-format check-boundary release debug asan
 	ctest --preset debug
 	ctest --preset asan
+	ctest --preset release --label-exclude e2e
 	scripts/fuzz.sh 20
 
 bench: setup release
