@@ -1,7 +1,6 @@
 #include "automaton/growth_step.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "automaton/program_state.h"
 #include "platform/services.h"
@@ -9,10 +8,19 @@
 namespace automaton {
 namespace {
 
-// Round to nearest, ties to even, of a value that double holds exactly.
+// Adding and taking away 1.5 * 2^52 leaves a double below 2^51 no fraction bits, so the
+// processor's own rounding, to nearest with ties to even, rounds it: as nearbyint does, but
+// without a library call on every growth step.
+constexpr double rounding_shift = 6755399441055744.0;
+
+double round_half_even(double value) {
+    return (value + rounding_shift) - rounding_shift;
+}
+
+// The product and sum are exact in double, so the rounding sees the exact value.
 std::int16_t random_index(double count) {
     const double u = platform::random();
-    return static_cast<std::int16_t>(std::nearbyint(count * u + 1.5) - 1);
+    return static_cast<std::int16_t>(round_half_even(count * u + 1.5) - 1);
 }
 
 }  // namespace

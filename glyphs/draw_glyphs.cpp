@@ -5,6 +5,7 @@
 #include <span>
 
 #include "automaton/program_state.h"
+#include "platform/machine.h"
 #include "platform/services.h"
 #include "platform/vga/vga_adapter.h"
 
@@ -41,30 +42,32 @@ class PlaneRows {
   public:
     PlaneRows(PlaneSource source, const FontTable& font) : source_(source), font_(font) {}
 
-    std::span<const std::uint8_t> of(unsigned char code) {
+    using Rows = std::span<const std::uint8_t, glyph_rows_drawn>;
+
+    Rows of(unsigned char code) {
         switch (source_) {
             case PlaneSource::zeros:
-                return zero_rows;
+                return Rows(zero_rows);
             case PlaneSource::ones:
-                return one_rows;
+                return Rows(one_rows);
             case PlaneSource::glyph:
                 return glyph(code);
             case PlaneSource::complement:
                 std::ranges::transform(glyph(code), scratch_.begin(), [](std::uint8_t row) {
                     return static_cast<std::uint8_t>(~row);
                 });
-                return scratch_;
+                return Rows(scratch_);
         }
-        return zero_rows;
+        return Rows(zero_rows);
     }
 
   private:
-    std::span<const std::uint8_t> glyph(unsigned char code) {
+    Rows glyph(unsigned char code) {
         const std::size_t first = glyph_record_bytes * code;
         if (first + glyph_rows_drawn <= font_.bytes.size())
-            return {font_.bytes.data() + first, glyph_rows_drawn};
+            return Rows(font_.bytes.data() + first, glyph_rows_drawn);
         for (int r = 0; r < glyph_rows_drawn; ++r) short_record_[r] = font_.glyph_row(code, r);
-        return short_record_;
+        return Rows(short_record_);
     }
 
     PlaneSource source_;

@@ -43,6 +43,11 @@ inline Machine& machine() {
     return *detail::current_machine;
 }
 
+// The adapter, for code that programs its ports and memory window on a hot path.
+inline VgaAdapter& video_adapter() {
+    return machine().adapter;
+}
+
 // A fresh machine for a run on this host, its clock starting at this time of day.
 void start_machine(Host& host, std::int32_t time_of_day_cs);
 

@@ -63,8 +63,8 @@ void close_file(FileHandle handle);
 // The adapter's ports and memory window, for code that programs the adapter itself.
 void port_out(std::uint16_t port, std::uint8_t value);
 void memory_write(std::uint16_t offset, std::uint8_t value);
-// The adapter itself, for code that programs it on its own hot path: its out() and
-// write_column() are the ports and the memory window without a service call each.
-VgaAdapter& video_adapter();
+// The adapter itself, for code that programs it on its own hot path (platform/machine.h,
+// video_adapter()): its out() and write_column() are the ports and the memory window
+// without a service call each.
 
 }  // namespace platform

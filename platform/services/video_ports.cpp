@@ -11,8 +11,4 @@ void memory_write(std::uint16_t offset, std::uint8_t value) {
     machine().adapter.write(offset, value);
 }
 
-VgaAdapter& video_adapter() {
-    return machine().adapter;
-}
-
 }  // namespace platform

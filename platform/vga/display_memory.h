@@ -26,7 +26,9 @@ class DisplayMemory {
     }
     // Bytes down one column of a plane, a scan line apart, top first: the same as a set_byte
     // of each. Inline, as the glyph blitter's stores.
-    void set_column(int plane, std::uint16_t offset, std::span<const std::uint8_t> bytes) {
+    // A fixed extent (a glyph's 8 lines) lets the stores unroll.
+    template <std::size_t Extent>
+    void set_column(int plane, std::uint16_t offset, std::span<const std::uint8_t, Extent> bytes) {
         Plane& target = planes_[plane];
         const std::size_t end = offset + bytes_per_line * bytes.size();
         if (end > plane_size + bytes_per_line - 1) {  // the column wraps past the end
@@ -41,7 +43,15 @@ class DisplayMemory {
             target[at] = value;
             at += bytes_per_line;
         }
-        mark_lines(offset / bytes_per_line, bytes.size());
+        const std::size_t first_line = offset / bytes_per_line;
+        if constexpr (Extent == sizeof(std::uint64_t)) {
+            if (first_line + Extent <= max_scan_lines) {  // one store marks a glyph's lines
+                std::memcpy(&dirty_lines_[first_line], &eight_marks, sizeof eight_marks);
+                any_dirty_ = true;
+                return;
+            }
+        }
+        mark_lines(first_line, bytes.size());
     }
     const Plane& plane(int index) const { return planes_[index]; }
 
@@ -56,12 +66,13 @@ class DisplayMemory {
     void clear_dirty();
 
   private:
+    static constexpr std::uint64_t eight_marks = 0x0101010101010101;
+
     void mark_lines(std::size_t first, std::size_t count) {
         const std::size_t end = std::min(first + count, std::size_t{max_scan_lines});
         if (first >= end) return;
         std::size_t line = first;
         // Eight at a time in one store: a glyph's column is eight lines.
-        constexpr std::uint64_t eight_marks = 0x0101010101010101;
         for (; line + sizeof eight_marks <= end; line += sizeof eight_marks)
             std::memcpy(&dirty_lines_[line], &eight_marks, sizeof eight_marks);
         for (; line < end; ++line) dirty_lines_[line] = true;

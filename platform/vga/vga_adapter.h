@@ -2,6 +2,7 @@
 // The emulated VGA: display memory behind one window, reached through the Sequencer's Map
 // Mask and the Graphics Controller's Bit Mask (write mode 0, replace, no rotation, no
 // set/reset), the palette, and the two display modes.
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -56,9 +57,11 @@ class VgaAdapter {
     void write(std::uint16_t offset, std::uint8_t value);
     // Writes down one column, a scan line apart, top first: the same as a write of each byte.
     // Inline, as the glyph blitter's memory window.
-    void write_column(std::uint16_t offset, std::span<const std::uint8_t> bytes) {
-        for (int p = 0; p < plane_count; ++p) {
-            if (!(map_mask_ & (1u << p))) continue;
+    template <std::size_t Extent>
+    void write_column(std::uint16_t offset, std::span<const std::uint8_t, Extent> bytes) {
+        // Only the enabled planes are visited, lowest first.
+        for (unsigned planes = map_mask_ & all_planes; planes != 0; planes &= planes - 1) {
+            const int p = std::countr_zero(planes);
             if (bit_mask_ == all_bits) {
                 memory_.set_column(p, offset, bytes);  // the latches play no part
             } else {

@@ -85,7 +85,7 @@ TEST(VgaColumnWrite, MatchesByteByByteWritesThroughTheMasksAndMarksTheLinesWritt
                 expected_lines[at / line_bytes] = true;
         }
 
-        adapter->write_column(c.offset, bytes);
+        adapter->write_column(c.offset, std::span<const std::uint8_t>(bytes));
 
         const platform::DisplayMemory& memory = adapter->memory();
         for (int p = 0; p < platform::plane_count; ++p)
