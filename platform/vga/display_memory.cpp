@@ -6,6 +6,14 @@ void DisplayMemory::load_latches(std::uint16_t offset) {
     for (int p = 0; p < plane_count; ++p) latches_[p] = planes_[p][offset];
 }
 
+void DisplayMemory::set_wrapping_column(int plane, std::uint16_t offset,
+                                        std::span<const std::uint8_t> bytes) {
+    for (const std::uint8_t value : bytes) {
+        set_byte(plane, offset, value);
+        offset = static_cast<std::uint16_t>(offset + bytes_per_line);
+    }
+}
+
 void DisplayMemory::clear() {
     for (auto& plane : planes_) plane.fill(0);
     latches_.fill(0);

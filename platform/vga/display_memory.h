@@ -31,11 +31,8 @@ class DisplayMemory {
     void set_column(int plane, std::uint16_t offset, std::span<const std::uint8_t, Extent> bytes) {
         Plane& target = planes_[plane];
         const std::size_t end = offset + bytes_per_line * bytes.size();
-        if (end > plane_size + bytes_per_line - 1) {  // the column wraps past the end
-            for (const std::uint8_t value : bytes) {
-                set_byte(plane, offset, value);
-                offset = static_cast<std::uint16_t>(offset + bytes_per_line);
-            }
+        if (end > plane_size + bytes_per_line - 1) [[unlikely]] {  // wraps past the end
+            set_wrapping_column(plane, offset, bytes);
             return;
         }
         std::size_t at = offset;
@@ -45,7 +42,8 @@ class DisplayMemory {
         }
         const std::size_t first_line = offset / bytes_per_line;
         if constexpr (Extent == sizeof(std::uint64_t)) {
-            if (first_line + Extent <= max_scan_lines) {  // one store marks a glyph's lines
+            if (first_line + Extent <= max_scan_lines)
+                [[likely]] {  // one store marks a glyph's lines
                 std::memcpy(&dirty_lines_[first_line], &eight_marks, sizeof eight_marks);
                 any_dirty_ = true;
                 return;
@@ -67,6 +65,9 @@ class DisplayMemory {
 
   private:
     static constexpr std::uint64_t eight_marks = 0x0101010101010101;
+
+    // Kept out of line, off the blitter's path.
+    void set_wrapping_column(int plane, std::uint16_t offset, std::span<const std::uint8_t> bytes);
 
     void mark_lines(std::size_t first, std::size_t count) {
         const std::size_t end = std::min(first + count, std::size_t{max_scan_lines});
