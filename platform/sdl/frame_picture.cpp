@@ -68,21 +68,32 @@ void FramePicture::convert_all(const VgaAdapter& adapter) {
     for (auto& row : changed_tiles_) row.reset();
 }
 
+// Eight groups at a time: a word of each plane compared with what the pixels were made from,
+// and only the groups of a word that changed converted.
 void FramePicture::convert_changed_lines(VgaAdapter& adapter) {
     const DisplayMemory& memory = adapter.memory();
+    constexpr int word_bytes = sizeof(std::uint64_t);
     for (int line = 0; line < height_; ++line) {
         if (!memory.line_dirty(line)) continue;
         const std::size_t base = std::size_t{bytes_per_line} * line;
-        for (int column = 0; column < bytes_per_line; ++column) {
-            bool differs = false;
+        auto& tiles = changed_tiles_[line / tile_size_px];
+        for (int column = 0; column < bytes_per_line; column += word_bytes) {
+            std::uint64_t differs = 0;
             for (int p = 0; p < plane_count; ++p) {
-                const std::uint8_t now = memory.plane(p)[base + column];
-                differs |= now != planes_[p][base + column];
-                planes_[p][base + column] = now;
+                std::uint64_t now = 0;
+                std::uint64_t before = 0;
+                std::memcpy(&now, memory.plane(p).data() + base + column, word_bytes);
+                std::memcpy(&before, planes_[p].data() + base + column, word_bytes);
+                differs |= now ^ before;
+                std::memcpy(planes_[p].data() + base + column, &now, word_bytes);
             }
-            if (!differs) continue;
-            convert_group(line, column);
-            changed_tiles_[line / tile_size_px].set(column * pixels_per_byte / tile_size_px);
+            if (differs == 0) continue;
+            for (int byte = 0; byte < word_bytes; ++byte) {
+                if (((differs >> (8 * byte)) & 0xFF) == 0) continue;
+                const int group = column + byte;
+                convert_group(line, group);
+                tiles.set(group * pixels_per_byte / tile_size_px);
+            }
         }
     }
 }
