@@ -36,8 +36,9 @@ for target in "${targets[@]}"; do
   fi
   runs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
   echo "fuzz: $target ran $runs inputs in ${seconds} s, no fault found"
+  # Kept: only inputs that reach code not reached before, not every new hit count.
   if [ "$keep" = --keep ]; then
-    "$build/${target}_fuzz" -merge=1 -max_len="${longest_input[$target]}" \
+    "$build/${target}_fuzz" -merge=1 -use_counters=0 -max_len="${longest_input[$target]}" \
       "$kept" "$grown" >>"$log" 2>&1
   fi
 done
