@@ -18,8 +18,9 @@
 
 namespace platform::sdl {
 
-// The machine may fall this far behind before it runs on, in one go.
-inline constexpr Microseconds pace_quantum_us = 4'000;
+// The machine may fall this far behind before it runs on, in one go: less than a display
+// refresh, and few enough wake-ups that waiting costs next to nothing.
+inline constexpr Microseconds pace_quantum_us = 10'000;
 // After a stall the machine catches up this much at most.
 inline constexpr Microseconds max_catch_up_us = 100'000;
 
