@@ -4,12 +4,14 @@
 // status 0 on the help and exit screen, without a failure having been routed there.
 //
 // Input: one byte for the clock at start (below 128 noon, else just before midnight), then
-// for each key the milliseconds to wait before it and the key: 0 followed by a scan code is
-// that extended key, 1 followed by a code the one-character key of that code, any other
-// byte the one-character key of that byte.
+// for each key the time to wait before it and the key. A wait byte below 128 counts key
+// reads (0.4 ms each), from 128 on 4 ms steps. A key byte of 0 followed by a scan code is
+// that extended key, 1 followed by a code the one-character key of that code; any other
+// byte picks one of the keys the program tells apart, so that most bytes mean something.
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 #include "automaton/program_state.h"
 #include "platform/headless/script.h"
@@ -29,12 +31,51 @@ using platform::headless::TriggerKind;
 
 constexpr Microseconds us_per_ms = 1000;
 constexpr Microseconds last_key_us = 3 * platform::microseconds_per_second;
-constexpr Microseconds run_on_after_last_key_us = 250 * us_per_ms;
+constexpr Microseconds run_on_after_last_key_us = 100 * us_per_ms;
+constexpr std::uint8_t first_long_wait = 128;
+constexpr Microseconds long_wait_step_us = 4 * us_per_ms;
 constexpr std::uint8_t first_clock_near_midnight = 128;
 constexpr std::int32_t near_midnight_cs = ((23 * 60 + 59) * 60 + 58) * 100;
 constexpr std::int32_t clock_step_cs = 2;
 constexpr std::uint8_t extended_prefix = 0;
 constexpr std::uint8_t code_prefix = 1;
+
+platform::KeyString chosen_key(std::uint8_t byte) {
+    using platform::character_key;
+    using platform::extended_key;
+    namespace code = platform::code;
+    namespace scan = platform::scan;
+    static const std::vector<platform::KeyString> keys = {character_key(code::enter),
+                                                          character_key(code::esc),
+                                                          extended_key(scan::f1),
+                                                          extended_key(scan::up),
+                                                          extended_key(scan::down),
+                                                          extended_key(scan::left),
+                                                          extended_key(scan::right),
+                                                          extended_key(scan::page_up),
+                                                          extended_key(scan::page_down),
+                                                          extended_key(scan::home),
+                                                          extended_key(scan::end),
+                                                          extended_key(scan::insert),
+                                                          extended_key(scan::del),
+                                                          "-",
+                                                          "+",
+                                                          character_key(code::backspace),
+                                                          character_key(code::tab),
+                                                          character_key(255),
+                                                          character_key(254),
+                                                          character_key(128),
+                                                          "A",
+                                                          "H",
+                                                          " ",
+                                                          extended_key(scan::f10)};
+    return keys[byte % keys.size()];
+}
+
+Microseconds wait_of(std::uint8_t byte) {
+    if (byte < first_long_wait) return byte * platform::key_read_cost_us;
+    return (byte - first_long_wait) * long_wait_step_us;
+}
 
 std::int32_t clock_from(std::uint8_t byte) {
     if (byte < first_clock_near_midnight) return platform::headless::default_clock_cs;
@@ -48,9 +89,9 @@ Script script_from(const std::uint8_t* data, std::size_t size) {
     if (size > 0) script.clock_cs = clock_from(data[at++]);
     Microseconds t_us = 0;
     while (at + 1 < size) {
-        t_us += data[at++] * us_per_ms;
+        t_us += wait_of(data[at++]);
         const std::uint8_t first = data[at++];
-        platform::KeyString key = platform::character_key(first);
+        platform::KeyString key = chosen_key(first);
         if (first == extended_prefix || first == code_prefix) {
             if (at == size) break;
             const std::uint8_t second = data[at++];
