@@ -33,15 +33,6 @@ constexpr int child_cannot_drop_rights = 77;
 
 const fs::path font_file = "kamenic8.fon";
 
-const std::vector<std::uint8_t>& help_page() {
-    static const testing_support::TempFolder folder;
-    static const std::vector<std::uint8_t> page = [] {
-        folder.write_file("fonty/kamenic8.fon", patterned_font());
-        return reliability::help_page_picture(folder.path());
-    }();
-    return page;
-}
-
 // The screen once start-up is done and before the first growth step.
 const std::vector<std::uint8_t>& opening_picture() {
     static const std::vector<std::uint8_t> picture = [] {
@@ -78,7 +69,7 @@ struct HelpEntry {
 // after the opening picture; returns what is wrong, nothing when all is as it should be.
 std::vector<std::string> help_right_after_opening_picture(
     const std::function<void(const fs::path& fonty)>& make) {
-    const auto& page = help_page();
+    const auto& page = reliability::reference_help_page();
     const auto& picture = opening_picture();
     reliability::WatchedRun run;
     run.write_font = false;
@@ -139,7 +130,7 @@ TEST(BadFontFile, AnythingButAReadableFileShowsTheHelpScreenRightAfterTheOpening
 // The file is there but may not be read. Root reads every file, so as root the run is made
 // in a child process that has given up its rights.
 TEST(BadFontFile, AFileThatMayNotBeReadShowsTheHelpScreenRightAfterTheOpeningPicture) {
-    help_page();
+    reliability::reference_help_page();
     opening_picture();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -162,7 +153,7 @@ TEST(BadFontFile, AFileThatMayNotBeReadShowsTheHelpScreenRightAfterTheOpeningPic
 }
 
 TEST(BadFontFile, AFileOfAnyLengthLoadsAndTheGlyphsGrowAsItGivesThem) {
-    const auto& page = help_page();
+    const auto& page = reliability::reference_help_page();
     struct Case {
         const char* what;
         std::size_t size;

@@ -39,15 +39,6 @@ int flood(const platform::KeyString& key) {
     return taken;
 }
 
-const std::vector<std::uint8_t>& help_page() {
-    static const testing_support::TempFolder folder;
-    static const std::vector<std::uint8_t> page = [] {
-        folder.write_file("fonty/kamenic8.fon", testing_support::patterned_font());
-        return reliability::help_page_picture(folder.path());
-    }();
-    return page;
-}
-
 int cells_holding(std::int16_t value) {
     int count = 0;
     for (std::int16_t row = 1; row <= 60; ++row)
@@ -57,7 +48,7 @@ int cells_holding(std::int16_t value) {
 }
 
 TEST(KeyFlood, FifteenOfAThousandKeysAreKeptWhileGrowingAndInEditorMode) {
-    const auto& page = help_page();
+    const auto& page = reliability::reference_help_page();
     reliability::WatchedRun run;
     int growing_taken = -1;
     int editor_taken = -1;

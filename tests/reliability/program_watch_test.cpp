@@ -17,15 +17,6 @@ using platform::extended_key;
 
 constexpr std::int64_t fault_after_passes = 300;
 
-const std::vector<std::uint8_t>& help_page() {
-    static const testing_support::TempFolder folder;
-    static const std::vector<std::uint8_t> page = [] {
-        folder.write_file("fonty/kamenic8.fon", testing_support::patterned_font());
-        return reliability::help_page_picture(folder.path());
-    }();
-    return page;
-}
-
 // Growth, a visit to editor mode with typing, a fill and a move, then the end.
 void sound_run_keys(reliability::WatchedRun& run) {
     run.key_after_pass(10, character_key(platform::code::enter));
@@ -48,7 +39,8 @@ automaton::CellPosition written_cell() {
 }
 
 TEST(ProgramWatch, FindsNothingWrongWithASoundRun) {
-    const auto& page = help_page();  // a run of its own, made before this one
+    const auto& page =
+        reliability::reference_help_page();  // a run of its own, made before this one
     reliability::WatchedRun run;
     sound_run_keys(run);
     EXPECT_EQ(run.run(), 0);
@@ -112,7 +104,7 @@ TEST(ProgramWatch, NoticesEachKindOfFault) {
 }
 
 TEST(ProgramWatch, AnEndOtherThanThroughTheHelpPageIsAProblem) {
-    const auto& page = help_page();
+    const auto& page = reliability::reference_help_page();
     reliability::WatchedRun run;
     run.key_after_pass(5, character_key(platform::code::esc));
     run.key_after_pass(5, " ");

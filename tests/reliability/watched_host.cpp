@@ -6,6 +6,7 @@
 #include "platform/image/frame_pixels.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
+#include "tests/support/font_fixture.h"
 
 namespace reliability {
 
@@ -86,6 +87,15 @@ std::vector<std::string> end_problems(const WatchedHost& host, int status,
         problems.push_back("ended on a help and exit screen unlike the page");
     }
     return problems;
+}
+
+const std::vector<std::uint8_t>& reference_help_page() {
+    static const testing_support::TempFolder folder;
+    static const std::vector<std::uint8_t> page = [] {
+        folder.write_file("fonty/kamenic8.fon", testing_support::patterned_font());
+        return help_page_picture(folder.path());
+    }();
+    return page;
 }
 
 }  // namespace reliability

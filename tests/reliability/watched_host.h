@@ -61,6 +61,9 @@ int run_watched(WatchedHost& host, ProgramWatch& watch, std::int32_t clock_cs);
 // The help and exit screen as a run shows it when it ends, for comparing other ends with.
 std::vector<std::uint8_t> help_page_picture(const std::filesystem::path& working_folder);
 
+// That page, made once for the process in a folder of its own with the patterned font.
+const std::vector<std::uint8_t>& reference_help_page();
+
 // What is wrong with how a run went: it hung, a fatal report was made, or it ended other
 // than with status 0 on the help and exit screen (the page exactly as help_page shows it).
 // A run stopped by the script's stop time has no end to judge.
