@@ -184,7 +184,7 @@ def print_table(rows, micro, window):
             print("n/a: %s: %s" % (figure, reason))
     print()
     print("For comparison (not goals):")
-    for name in ("frame_picture_full_frame", "scaler_full_frame"):
+    for name in ("frame_picture_full_frame", "window_pixels_full_frame_scale_2"):
         if name in micro.times_ns:
             print("  %s: %.1f us" % (name, micro.times_ns[name] / 1e3))
     if isinstance(window.get("cpu_growing_delay_500"), float):

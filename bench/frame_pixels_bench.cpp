@@ -1,6 +1,6 @@
-// Turning the frame buffer into window pixels the way the window host does it (the frame
-// picture, then the scaler into a window of scale 1), against a memcpy of as many output
-// bytes; and a frame where only one cell changed, against the full frame.
+// Turning the frame buffer into window pixels the way the window host does it (the surface
+// painter on a window surface of scale 1), against a memcpy of as many output bytes; and a
+// frame where only one cell changed, against the full frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/sdl/frame_picture.h"
 #include "platform/sdl/picture_scaler.h"
+#include "platform/sdl/surface_painter.h"
 
 namespace {
 
@@ -27,25 +28,27 @@ constexpr std::int16_t cell_byte_column = 42;
 constexpr std::int16_t cell_foreground = 11;
 constexpr std::int16_t cell_background = 1;
 
-// The frame picture and a window surface of scale 1, as the window host keeps them.
+// The frame picture and a window surface, as the window host keeps them.
 class WindowPixels {
   public:
-    WindowPixels() : surface_(frame_pixels) {
-        scaler_.configure(platform::screen_width, frame_lines, platform::screen_width, frame_lines);
-    }
+    explicit WindowPixels(int scale = 1)
+        : width_(platform::screen_width * scale),
+          height_(frame_lines * scale),
+          surface_(std::size_t{frame_pixels} * scale * scale) {}
 
-    // What the host does when it shows a frame: take in the changes, redraw where they are.
+    // What the host does when it shows a frame: paint what changed into the surface.
     void show(platform::VgaAdapter& adapter) {
-        for (const platform::sdl::PixelRect& area : picture_.update(adapter))
-            scaler_.draw(picture_.pixels(), scaler_.target_area(area), surface_.data(),
-                         platform::screen_width);
+        const platform::sdl::SurfacePixels surface{surface_.data(), width_, height_, width_};
+        benchmark::DoNotOptimize(painter_.paint(picture_, adapter, surface, false).size());
         benchmark::DoNotOptimize(surface_.data());
         benchmark::ClobberMemory();
     }
 
   private:
+    int width_;
+    int height_;
     platform::sdl::FramePicture picture_;
-    platform::sdl::PictureScaler scaler_;
+    platform::sdl::SurfacePainter painter_;
     std::vector<std::uint32_t> surface_;
 };
 
@@ -63,12 +66,13 @@ std::unique_ptr<platform::VgaAdapter> inverted_copy(const platform::VgaAdapter& 
     return inverted;
 }
 
-void window_pixels_full_frame(benchmark::State& bench_state) {
+// Every frame all new: the opening picture and its inverse in turn.
+void show_full_frames(benchmark::State& bench_state, int scale) {
     const bench::StartedProgram program;
     platform::VgaAdapter& opening = platform::machine().adapter;
     const std::unique_ptr<platform::VgaAdapter> inverted = inverted_copy(opening);
     platform::VgaAdapter* const screens[] = {&opening, inverted.get()};
-    WindowPixels window;
+    WindowPixels window(scale);
     window.show(opening);
     std::size_t shown = 0;
     for (auto _ : bench_state) {
@@ -77,7 +81,17 @@ void window_pixels_full_frame(benchmark::State& bench_state) {
         window.show(screen);
     }
 }
+
+void window_pixels_full_frame(benchmark::State& bench_state) {
+    show_full_frames(bench_state, 1);
+}
 BENCHMARK(window_pixels_full_frame);
+
+// The window a 1920 x 1080 desktop opens: the picture scaled through the frame picture.
+void window_pixels_full_frame_scale_2(benchmark::State& bench_state) {
+    show_full_frames(bench_state, 2);
+}
+BENCHMARK(window_pixels_full_frame_scale_2);
 
 // One glyph drawn at the same cell each frame, two characters in turn so that it changes.
 void window_pixels_one_new_cell(benchmark::State& bench_state) {
@@ -96,7 +110,7 @@ void window_pixels_one_new_cell(benchmark::State& bench_state) {
 }
 BENCHMARK(window_pixels_one_new_cell);
 
-// The two steps of the full frame apart, to show where its time goes.
+// The frame picture alone, in its own pixels.
 void frame_picture_full_frame(benchmark::State& bench_state) {
     const bench::StartedProgram program;
     platform::VgaAdapter& opening = platform::machine().adapter;
@@ -113,20 +127,6 @@ void frame_picture_full_frame(benchmark::State& bench_state) {
     }
 }
 BENCHMARK(frame_picture_full_frame);
-
-void scaler_full_frame(benchmark::State& bench_state) {
-    const std::vector<std::uint32_t> picture(frame_pixels, 0xFF0000AAu);
-    std::vector<std::uint32_t> surface(frame_pixels);
-    platform::sdl::PictureScaler scaler;
-    scaler.configure(platform::screen_width, frame_lines, platform::screen_width, frame_lines);
-    const platform::sdl::PixelRect whole{0, 0, platform::screen_width, frame_lines};
-    for (auto _ : bench_state) {
-        scaler.draw(picture.data(), whole, surface.data(), platform::screen_width);
-        benchmark::DoNotOptimize(surface.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(scaler_full_frame);
 
 void memcpy_frame_bytes(benchmark::State& bench_state) {
     const std::vector<std::uint32_t> source(frame_pixels, 0xFF0000AAu);

@@ -30,6 +30,26 @@ std::pair<int, int> reaching(const std::vector<AxisSample>& samples, int begin, 
     return {static_cast<int>(first - samples.begin()), static_cast<int>(last - samples.begin())};
 }
 
+// Each of `count` pixels `repeat` times over; the usual whole scales unrolled.
+template <int Repeat>
+void repeat_pixels(const std::uint32_t* from, int count, std::uint32_t* out) {
+    for (int i = 0; i < count; ++i)
+        for (int r = 0; r < Repeat; ++r) out[Repeat * i + r] = from[i];
+}
+
+void repeat_pixels(const std::uint32_t* from, int count, int repeat, std::uint32_t* out) {
+    switch (repeat) {
+        case 2:
+            return repeat_pixels<2>(from, count, out);
+        case 3:
+            return repeat_pixels<3>(from, count, out);
+        case 4:
+            return repeat_pixels<4>(from, count, out);
+        default:
+            for (int i = 0; i < count; ++i) std::fill_n(out + repeat * i, repeat, from[i]);
+    }
+}
+
 }  // namespace
 
 void PictureScaler::configure(int source_width, int source_height, int target_width,
@@ -40,6 +60,9 @@ void PictureScaler::configure(int source_width, int source_height, int target_wi
     columns_unblended_ = std::all_of(columns_.begin(), columns_.end(),
                                      [](const AxisSample& s) { return s.weight == 0; });
     columns_identity_ = columns_unblended_ && target_width == source_width;
+    column_repeat_ = columns_unblended_ && source_width > 0 && target_width % source_width == 0
+                         ? target_width / source_width
+                         : 0;
 }
 
 PixelRect PictureScaler::target_area(const PixelRect& source_area) const {
@@ -52,9 +75,17 @@ PixelRect PictureScaler::target_area(const PixelRect& source_area) const {
 void PictureScaler::draw(const std::uint32_t* source, const PixelRect& area, std::uint32_t* target,
                          int target_pitch_px) const {
     const int bottom = std::min(area.y + area.height, target_height());
-    for (int y = std::max(area.y, 0); y < bottom; ++y)
-        draw_row(source, y, area.x, area.x + area.width,
-                 target + static_cast<std::ptrdiff_t>(y) * target_pitch_px);
+    const int left = std::max(area.x, 0);
+    const int right = std::min(area.x + area.width, target_width());
+    for (int y = std::max(area.y, 0); y < bottom; ++y) {
+        std::uint32_t* row = target + static_cast<std::ptrdiff_t>(y) * target_pitch_px;
+        // A row made of the same samples as the one above is a copy of it.
+        if (y > area.y && rows_[y] == rows_[y - 1] && left < right) {
+            std::copy(row - target_pitch_px + left, row - target_pitch_px + right, row + left);
+            continue;
+        }
+        draw_row(source, y, area.x, area.x + area.width, row);
+    }
 }
 
 void PictureScaler::draw_row(const std::uint32_t* source, int y, int x_begin, int x_end,
@@ -67,6 +98,13 @@ void PictureScaler::draw_row(const std::uint32_t* source, int y, int x_begin, in
     // Rows that blend nothing are plain copies, or plain picks of source pixels.
     if (row.weight == 0 && columns_identity_) {
         std::copy(upper + x_begin, upper + std::max(x_begin, x_end), out_row + x_begin);
+        return;
+    }
+    if (row.weight == 0 && column_repeat_ > 0 && x_begin % column_repeat_ == 0 &&
+        x_end % column_repeat_ == 0) {
+        const int from = x_begin / column_repeat_;
+        repeat_pixels(upper + from, (x_end - x_begin) / column_repeat_, column_repeat_,
+                      out_row + x_begin);
         return;
     }
     if (row.weight == 0 && columns_unblended_) {

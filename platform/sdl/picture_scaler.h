@@ -30,8 +30,11 @@ class PictureScaler {
     int source_width_ = 0;
     // Whether every target column is its source column, unblended (a width at scale 1).
     bool columns_identity_ = false;
-    // Whether no target column blends two source columns (a whole multiple of the width).
+    // Whether no target column blends two source columns.
     bool columns_unblended_ = false;
+    // Each source column's count of target columns when the target is a whole multiple of
+    // the source's width; 0 otherwise.
+    int column_repeat_ = 0;
     std::vector<AxisSample> columns_;
     std::vector<AxisSample> rows_;
 };

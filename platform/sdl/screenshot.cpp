@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/image/frame_pixels.h"
 #include "platform/image/png_file.h"
 #include "platform/sdl/picture_scaler.h"
 
@@ -13,15 +14,20 @@ namespace {
 constexpr int max_name_attempts = 1000;
 constexpr int rgb_bytes = 3;
 
-std::vector<std::uint8_t> picture_rgb(const FramePicture& picture) {
+std::vector<std::uint8_t> picture_rgb(const VgaAdapter& adapter) {
     std::vector<std::uint8_t> rgb(std::size_t{screenshot_width} * screenshot_height * rgb_bytes);
-    if (picture.height() == 0) return rgb;
+    const int height = adapter.height();
+    if (height == 0) return rgb;
+    const auto colours = argb_palette(adapter.palette());
+    std::vector<std::uint32_t> picture(std::size_t{screen_width} * height);
+    for (int line = 0; line < height; ++line)
+        convert_line_argb(adapter, line, colours, &picture[std::size_t{screen_width} * line]);
     PictureScaler scaler;
-    scaler.configure(screen_width, picture.height(), screenshot_width, screenshot_height);
+    scaler.configure(screen_width, height, screenshot_width, screenshot_height);
     std::vector<std::uint32_t> row(screenshot_width);
     auto out = rgb.begin();
     for (int y = 0; y < screenshot_height; ++y) {
-        scaler.draw_row(picture.pixels(), y, 0, screenshot_width, row.data());
+        scaler.draw_row(picture.data(), y, 0, screenshot_width, row.data());
         for (const std::uint32_t pixel : row) {
             *out++ = static_cast<std::uint8_t>(pixel >> 16);
             *out++ = static_cast<std::uint8_t>(pixel >> 8);
@@ -45,10 +51,10 @@ std::string screenshot_name(const std::tm& local_time, int attempt) {
     return name;
 }
 
-std::optional<std::filesystem::path> save_screenshot(const FramePicture& picture,
+std::optional<std::filesystem::path> save_screenshot(const VgaAdapter& adapter,
                                                      const std::filesystem::path& folder,
                                                      const std::tm& local_time) {
-    const std::vector<std::uint8_t> rgb = picture_rgb(picture);
+    const std::vector<std::uint8_t> rgb = picture_rgb(adapter);
     for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
         const std::filesystem::path file = folder / screenshot_name(local_time, attempt);
         if (write_png_rgb(file, screenshot_width, screenshot_height, rgb, Overwrite::never))

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/frame_picture.h"
+#include "platform/vga/vga_adapter.h"
 
 namespace platform::sdl {
 
@@ -17,7 +17,7 @@ inline constexpr int screenshot_height = 960;
 std::string screenshot_name(const std::tm& local_time, int attempt);
 
 // The file written, or nothing when none could be.
-std::optional<std::filesystem::path> save_screenshot(const FramePicture& picture,
+std::optional<std::filesystem::path> save_screenshot(const VgaAdapter& adapter,
                                                      const std::filesystem::path& folder,
                                                      const std::tm& local_time);
 

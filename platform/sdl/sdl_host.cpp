@@ -136,13 +136,13 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
 }
 
 void SdlHost::present_changes() {
-    const std::vector<PixelRect>& changed = picture_.update(machine().adapter);
-    if (!changed.empty() || presenter_.needs_redraw()) presenter_.present(picture_, changed);
+    if (presenter_.needs_redraw() || picture_.changed(machine().adapter))
+        presenter_.present(picture_, machine().adapter);
 }
 
 void SdlHost::save_screenshot_now() {
     present_changes();
-    if (!save_screenshot(picture_, machine().working_folder, local_time_now()))
+    if (!save_screenshot(machine().adapter, machine().working_folder, local_time_now()))
         std::cerr << "trelunax: cannot save a screenshot in " << machine().working_folder << "\n";
 }
 

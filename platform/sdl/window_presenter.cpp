@@ -98,71 +98,54 @@ void WindowPresenter::toggle_fullscreen() {
     redraw_all_ = true;
 }
 
-bool WindowPresenter::fit_to(const SDL_Surface& surface, int picture_height) {
-    if (surface.w == surface_width_ && surface.h == surface_height_ &&
-        picture_height == picture_height_)
-        return false;
-    surface_width_ = surface.w;
-    surface_height_ = surface.h;
-    picture_height_ = picture_height;
-    picture_area_ = letterbox(surface.w, surface.h);
-    scaler_.configure(picture_width, picture_height, picture_area_.width, picture_area_.height);
-    if (!takes_argb_directly(surface))
-        staging_.assign(static_cast<std::size_t>(picture_area_.width) * picture_area_.height, 0);
-    return true;
-}
-
-void WindowPresenter::present(const FramePicture& picture, const std::vector<PixelRect>& changed) {
+void WindowPresenter::present(FramePicture& picture, VgaAdapter& adapter) {
     if (window_ == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
-    if (fit_to(*surface, picture.height())) redraw_all_ = true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    update_rects_.clear();
-    if (redraw_all_) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        if (picture.height() > 0)
-            draw(picture, *surface, {0, 0, scaler_.target_width(), scaler_.target_height()});
-    } else {
-        for (const PixelRect& source_area : changed) {
-            const PixelRect area = scaler_.target_area(source_area);
-            if (area.empty()) continue;
-            draw(picture, *surface, area);
-            update_rects_.push_back(
-                {picture_area_.x + area.x, picture_area_.y + area.y, area.width, area.height});
-        }
-    }
+    bool new_staging = false;
+    const SurfacePixels target = paint_target(*surface, new_staging);
+    const bool everything = redraw_all_ || new_staging;
+    const std::vector<PixelRect>& painted = painter_.paint(picture, adapter, target, everything);
+    if (!takes_argb_directly(*surface)) convert_staging(*surface, painted);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (redraw_all_) {
+    if (everything) {
         SDL_UpdateWindowSurface(window_);
-        redraw_all_ = false;
-    } else if (!update_rects_.empty()) {
+    } else if (!painted.empty()) {
+        update_rects_.clear();
+        for (const PixelRect& area : painted)
+            update_rects_.push_back({area.x, area.y, area.width, area.height});
         SDL_UpdateWindowSurfaceRects(window_, update_rects_.data(),
                                      static_cast<int>(update_rects_.size()));
     }
+    redraw_all_ = false;
 }
 
-void WindowPresenter::draw(const FramePicture& picture, SDL_Surface& surface,
-                           const PixelRect& area) {
-    auto* surface_row = static_cast<std::uint8_t*>(surface.pixels) +
-                        static_cast<std::ptrdiff_t>(picture_area_.y) * surface.pitch +
-                        static_cast<std::ptrdiff_t>(picture_area_.x) * sizeof(std::uint32_t);
-    if (takes_argb_directly(surface)) {
-        scaler_.draw(picture.pixels(), area, reinterpret_cast<std::uint32_t*>(surface_row),
-                     surface.pitch / static_cast<int>(sizeof(std::uint32_t)));
-        return;
+SurfacePixels WindowPresenter::paint_target(SDL_Surface& surface, bool& new_staging) {
+    if (takes_argb_directly(surface))
+        return {static_cast<std::uint32_t*>(surface.pixels), surface.w, surface.h,
+                surface.pitch / static_cast<int>(sizeof(std::uint32_t))};
+    if (surface.w != staging_width_ || surface.h != staging_height_) {
+        staging_width_ = surface.w;
+        staging_height_ = surface.h;
+        staging_.assign(static_cast<std::size_t>(surface.w) * surface.h, 0);
+        new_staging = true;
     }
-    const int width = picture_area_.width;
-    scaler_.draw(picture.pixels(), area, staging_.data(), width);
-    const std::uint32_t* from =
-        staging_.data() + static_cast<std::ptrdiff_t>(area.y) * width + area.x;
-    auto* to =
-        static_cast<std::uint8_t*>(surface.pixels) +
-        static_cast<std::ptrdiff_t>(picture_area_.y + area.y) * surface.pitch +
-        static_cast<std::ptrdiff_t>(picture_area_.x + area.x) * surface.format->BytesPerPixel;
-    SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_ARGB8888, from,
-                      width * static_cast<int>(sizeof(std::uint32_t)), surface.format->format, to,
-                      surface.pitch);
+    return {staging_.data(), surface.w, surface.h, surface.w};
+}
+
+void WindowPresenter::convert_staging(SDL_Surface& surface,
+                                      const std::vector<PixelRect>& painted) const {
+    for (const PixelRect& area : painted) {
+        const std::uint32_t* from =
+            staging_.data() + static_cast<std::ptrdiff_t>(area.y) * staging_width_ + area.x;
+        auto* to = static_cast<std::uint8_t*>(surface.pixels) +
+                   static_cast<std::ptrdiff_t>(area.y) * surface.pitch +
+                   static_cast<std::ptrdiff_t>(area.x) * surface.format->BytesPerPixel;
+        SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_ARGB8888, from,
+                          staging_width_ * static_cast<int>(sizeof(std::uint32_t)),
+                          surface.format->format, to, surface.pitch);
+    }
 }
 
 }  // namespace platform::sdl

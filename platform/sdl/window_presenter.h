@@ -11,7 +11,7 @@
 
 #include "platform/machine_time.h"
 #include "platform/sdl/frame_picture.h"
-#include "platform/sdl/picture_scaler.h"
+#include "platform/sdl/surface_painter.h"
 
 namespace platform::sdl {
 
@@ -29,8 +29,9 @@ class WindowPresenter {
     bool open(std::string& failure_reason);
     void close();
 
-    // Shows the picture's changed areas, or all of it when the window needs it.
-    void present(const FramePicture& picture, const std::vector<PixelRect>& changed);
+    // Brings the picture up to date with the adapter and shows what changed, or all of it
+    // when the window needs it.
+    void present(FramePicture& picture, VgaAdapter& adapter);
     // The window's contents were lost or it changed size: the next present draws it all.
     void redraw_all() { redraw_all_ = true; }
     bool needs_redraw() const { return redraw_all_; }
@@ -39,20 +40,20 @@ class WindowPresenter {
     Microseconds refresh_period_us() const;
 
   private:
-    bool fit_to(const SDL_Surface& surface, int picture_height);
-    void draw(const FramePicture& picture, SDL_Surface& surface, const PixelRect& area);
+    // The pixels to paint: the surface's own, or for a surface of another pixel format, the
+    // staging copy (then new_staging says whether it was just made).
+    SurfacePixels paint_target(SDL_Surface& surface, bool& new_staging);
+    void convert_staging(SDL_Surface& surface, const std::vector<PixelRect>& painted) const;
 
     bool video_started_ = false;
     SDL_Window* window_ = nullptr;
-    PictureScaler scaler_;
-    PixelRect picture_area_;
-    int surface_width_ = -1;
-    int surface_height_ = -1;
-    int picture_height_ = -1;
+    SurfacePainter painter_;
     bool redraw_all_ = true;
     std::vector<SDL_Rect> update_rects_;
-    // The picture in 0xAARRGGBB for surfaces of another pixel format.
+    // The window in 0xAARRGGBB for surfaces of another pixel format.
     std::vector<std::uint32_t> staging_;
+    int staging_width_ = 0;
+    int staging_height_ = 0;
 };
 
 }  // namespace platform::sdl

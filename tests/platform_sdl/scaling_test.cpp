@@ -93,12 +93,18 @@ std::vector<std::uint32_t> scaled(const PictureScaler& scaler,
 
 TEST(PictureScaler, WholeMultiplesRepeatEachPixel) {
     const std::vector<std::uint32_t> source = numbered_picture(4, 2);
-    PictureScaler scaler;
-    scaler.configure(4, 2, 8, 6);
-    const auto target = scaled(scaler, source);
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 8; ++x)
-            ASSERT_EQ(target[y * 8 + x], source[(y / 3) * 4 + x / 2]) << x << "," << y;
+    const struct { int across, down; } factors[] = {{2, 3}, {3, 1}, {4, 2}, {5, 2}, {1, 4}};
+    for (const auto& f : factors) {
+        const int width = 4 * f.across;
+        const int height = 2 * f.down;
+        PictureScaler scaler;
+        scaler.configure(4, 2, width, height);
+        const auto target = scaled(scaler, source);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(target[y * width + x], source[(y / f.down) * 4 + x / f.across])
+                    << f.across << "x" << f.down << " at " << x << "," << y;
+    }
 }
 
 TEST(PictureScaler, ASeamMixesItsTwoNeighbours) {

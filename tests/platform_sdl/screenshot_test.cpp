@@ -40,13 +40,11 @@ TEST(ScreenshotName, TheLocalTimeAndACountForLaterOnes) {
 TEST_F(ScreenshotTest, NeverReplacesAFile) {
     VgaAdapter adapter;
     adapter.set_mode(VideoMode::ega_640x350);
-    FramePicture picture;
-    picture.update(adapter);
     const auto taken = folder / "trelunax-20250307-090503.png";
     { std::ofstream(taken) << "keep me"; }
-    EXPECT_EQ(save_screenshot(picture, folder, sample_time()),
+    EXPECT_EQ(save_screenshot(adapter, folder, sample_time()),
               folder / "trelunax-20250307-090503-1.png");
-    EXPECT_EQ(save_screenshot(picture, folder, sample_time()),
+    EXPECT_EQ(save_screenshot(adapter, folder, sample_time()),
               folder / "trelunax-20250307-090503-2.png");
     std::ifstream kept(taken);
     std::string contents;
@@ -58,9 +56,7 @@ TEST_F(ScreenshotTest, ThePictureAt1280By960) {
     VgaAdapter adapter;
     adapter.set_mode(VideoMode::ega_640x350);
     adapter.set_pixel(0, 349, 14);  // the bottom left pixel, three rows of the picture high
-    FramePicture picture;
-    picture.update(adapter);
-    const auto file = save_screenshot(picture, folder, sample_time());
+    const auto file = save_screenshot(adapter, folder, sample_time());
     ASSERT_TRUE(file);
 
     png_image image{};
