@@ -1,6 +1,7 @@
 #include "automaton/growth_step.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "automaton/program_state.h"
 #include "platform/services.h"
@@ -8,13 +9,15 @@
 namespace automaton {
 namespace {
 
-// Adding and taking away 1.5 * 2^52 leaves a double below 2^51 no fraction bits, so the
-// processor's own rounding, to nearest with ties to even, rounds it: as nearbyint does, but
-// without a library call on every growth step.
+// Adding 1.5 * 2^52 to a double below 2^51 leaves it no fraction bits, so the processor's own
+// rounding, to nearest with ties to even, rounds it: as nearbyint does, but without a library
+// call on every growth step. The rounded value is then the difference of the two bit patterns,
+// with no subtraction and conversion back in floating point.
 constexpr double rounding_shift = 6755399441055744.0;
 
-double round_half_even(double value) {
-    return (value + rounding_shift) - rounding_shift;
+std::int64_t round_half_even(double value) {
+    return std::bit_cast<std::int64_t>(value + rounding_shift) -
+           std::bit_cast<std::int64_t>(rounding_shift);
 }
 
 // The product and sum are exact in double, so the rounding sees the exact value.

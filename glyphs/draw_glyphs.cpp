@@ -1,94 +1,83 @@
 #include "glyphs/draw_glyphs.h"
 
-#include <algorithm>
-#include <array>
+#include <bit>
+#include <cstring>
 #include <span>
 
 #include "automaton/program_state.h"
 #include "platform/machine.h"
 #include "platform/services.h"
+#include "platform/vga/packed_column.h"
 #include "platform/vga/vga_adapter.h"
 
 namespace glyphs {
 namespace {
+
+using platform::PackedColumn;
+using FontBytes = std::span<const std::uint8_t>;
 
 constexpr std::uint16_t scan_line_bytes = 80;
 constexpr std::uint8_t columns_per_line = 80;
 // From the line below a character's top line to the top line of the next text row.
 constexpr std::uint16_t wrap_advance = 7 * scan_line_bytes;
 constexpr std::uint8_t enable_all_planes = 0xFF;
+static_assert(glyph_rows_drawn == platform::packed_column_bytes);
 
-enum class PlaneSource { zeros, glyph, complement, ones };
+// What a plane receives where the glyph has a pixel and where it has none: all ones or all
+// zeros, by the plane's foreground and background bits. Masks rather than conditions: g++ 12
+// at -O2 swaps two of the four outcomes of nested conditions on those two bits.
+struct PlaneMasks {
+    PackedColumn set_pixels;
+    PackedColumn clear_pixels;
 
-// What a plane receives, by its foreground bit plus twice its background bit. A table rather
-// than nested conditions: g++ 12 at -O2 swaps two of the four outcomes of those.
-constexpr std::array<PlaneSource, 4> plane_sources{PlaneSource::zeros, PlaneSource::glyph,
-                                                   PlaneSource::complement, PlaneSource::ones};
-
-PlaneSource plane_source(std::uint8_t colour_byte, int plane) {
-    const unsigned foreground = (colour_byte >> plane) & 1u;
-    const unsigned background = (colour_byte >> (plane + 4)) & 1u;
-    return plane_sources[foreground | background << 1];
-}
-
-using GlyphRows = std::array<std::uint8_t, glyph_rows_drawn>;
-constexpr GlyphRows zero_rows{};
-constexpr GlyphRows one_rows{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-// The 8 bytes one plane receives for each character: constant rows where the font is not
-// read, else the glyph's own rows (straight from the table when its record is complete) or
-// their complement.
-class PlaneRows {
-  public:
-    PlaneRows(PlaneSource source, const FontTable& font) : source_(source), font_(font) {}
-
-    using Rows = std::span<const std::uint8_t, glyph_rows_drawn>;
-
-    Rows of(unsigned char code) {
-        switch (source_) {
-            case PlaneSource::zeros:
-                return Rows(zero_rows);
-            case PlaneSource::ones:
-                return Rows(one_rows);
-            case PlaneSource::glyph:
-                return glyph(code);
-            case PlaneSource::complement:
-                std::ranges::transform(glyph(code), scratch_.begin(), [](std::uint8_t row) {
-                    return static_cast<std::uint8_t>(~row);
-                });
-                return Rows(scratch_);
-        }
-        return Rows(zero_rows);
+    PackedColumn paint(PackedColumn rows) const {
+        return (rows & set_pixels) | (~rows & clear_pixels);
     }
-
-  private:
-    Rows glyph(unsigned char code) {
-        const std::size_t first = glyph_record_bytes * code;
-        if (first + glyph_rows_drawn <= font_.bytes.size())
-            return Rows(font_.bytes.data() + first, glyph_rows_drawn);
-        for (int r = 0; r < glyph_rows_drawn; ++r) short_record_[r] = font_.glyph_row(code, r);
-        return Rows(short_record_);
-    }
-
-    PlaneSource source_;
-    const FontTable& font_;
-    // Filled before every use; left uninitialised, as clearing them costs a store each call.
-    GlyphRows scratch_;
-    GlyphRows short_record_;
 };
 
-void draw_plane(platform::VgaAdapter& adapter, std::string_view text, PlaneRows& rows,
-                std::uint16_t offset, std::uint8_t column) {
-    for (const char c : text) {
-        if (column == columns_per_line) {
-            column = 0;
-            offset = static_cast<std::uint16_t>(offset + wrap_advance);
-        }
-        // One column write stands for the 8 byte writes of the character's lines.
-        adapter.write_column(offset, rows.of(static_cast<unsigned char>(c)));
-        ++offset;
-        ++column;
+using ColourMasks = std::array<PlaneMasks, platform::plane_count>;
+
+ColourMasks colour_masks(std::int16_t foreground, std::int16_t background) {
+    const auto colour_byte = static_cast<std::uint8_t>(foreground | (background * 16));
+    ColourMasks masks;
+    for (int p = 0; p < platform::plane_count; ++p) {
+        const PackedColumn set = (colour_byte >> p) & 1u;
+        const PackedColumn clear = (colour_byte >> (p + 4)) & 1u;
+        masks[p] = {0 - set, 0 - clear};
     }
+    return masks;
+}
+
+// Kept out of line: only a short table takes this path. A row beyond its end has no pixels.
+[[gnu::noinline]] PackedColumn short_record_rows(FontBytes font, unsigned char code) {
+    PackedColumn rows = 0;
+    for (std::size_t r = 0, at = glyph_record_bytes * code; r < glyph_rows_drawn; ++r, ++at)
+        if (at < font.size()) rows |= PackedColumn{font[at]} << (8 * r);
+    return rows;
+}
+
+// The 8 rows a character draws, row 0 lowest, straight from the table when its record is
+// complete.
+PackedColumn drawn_rows(FontBytes font, unsigned char code) {
+    const std::size_t first = glyph_record_bytes * code;
+    if (first + glyph_rows_drawn > font.size()) [[unlikely]]
+        return short_record_rows(font, code);
+    // One load of the record's first 8 bytes: in memory order they are rows 0 to 7, lowest
+    // first.
+    static_assert(std::endian::native == std::endian::little);
+    PackedColumn rows;
+    std::memcpy(&rows, font.data() + first, sizeof rows);
+    return rows;
+}
+
+// The Bit Mask once, then the Map Mask to each plane in turn and back to all four.
+void program_registers(platform::VgaAdapter& adapter) {
+    adapter.out(platform::graphics_index_port, platform::bit_mask_index);
+    adapter.out(platform::graphics_data_port, platform::all_bits);
+    adapter.out(platform::sequencer_index_port, platform::map_mask_index);
+    for (int p = 0; p < platform::plane_count; ++p)
+        adapter.out(platform::sequencer_data_port, static_cast<std::uint8_t>(1 << p));
+    adapter.out(platform::sequencer_data_port, enable_all_planes);
 }
 
 }  // namespace
@@ -98,20 +87,29 @@ void draw_glyphs(std::string_view text, const FontTable& font, std::int16_t fore
     // The routine is ready as built; the first call only records that it is.
     BlitterState& blitter = automaton::state().blitter;
     if (!blitter.prepared) blitter.prepared = true;
-    const auto offset = static_cast<std::uint16_t>(pixel_row * scan_line_bytes + byte_column);
-    const auto column = static_cast<std::uint8_t>(byte_column);
-    // The registers and memory window straight on the adapter, as the blitter programs them.
+    // The registers straight on the adapter, as the blitter programs them.
     platform::VgaAdapter& adapter = platform::video_adapter();
-    adapter.out(platform::graphics_index_port, platform::bit_mask_index);
-    adapter.out(platform::graphics_data_port, platform::all_bits);
-    adapter.out(platform::sequencer_index_port, platform::map_mask_index);
-    const auto colour_byte = static_cast<std::uint8_t>(foreground | (background * 16));
-    for (int plane = 0; plane < platform::plane_count; ++plane) {
-        adapter.out(platform::sequencer_data_port, static_cast<std::uint8_t>(1 << plane));
-        PlaneRows rows(plane_source(colour_byte, plane), font);
-        draw_plane(adapter, text, rows, offset, column);
+    program_registers(adapter);
+    // Between those Map Mask writes the memory window takes one plane's bytes of every
+    // character. With the Bit Mask letting every bit through and one plane enabled, each byte
+    // lands unchanged in that plane, the latches playing no part; nothing looks at the planes
+    // until the call returns, so each character's column goes straight into all four at once.
+    const ColourMasks masks = colour_masks(foreground, background);
+    const FontBytes font_bytes(font.bytes);
+    platform::DisplayMemory& memory = adapter.memory();
+    auto offset = static_cast<std::uint16_t>(pixel_row * scan_line_bytes + byte_column);
+    auto column = static_cast<std::uint8_t>(byte_column);
+    for (const char c : text) {
+        if (column == columns_per_line) {
+            column = 0;
+            offset = static_cast<std::uint16_t>(offset + wrap_advance);
+        }
+        const PackedColumn rows = drawn_rows(font_bytes, static_cast<unsigned char>(c));
+        memory.set_columns(offset, {masks[0].paint(rows), masks[1].paint(rows),
+                                    masks[2].paint(rows), masks[3].paint(rows)});
+        ++offset;
+        ++column;
     }
-    adapter.out(platform::sequencer_data_port, enable_all_planes);
 }
 
 }  // namespace glyphs

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <span>
 
+#include "platform/vga/packed_column.h"
 #include "platform/vga/video_mode.h"
 
 namespace platform {
@@ -24,32 +24,23 @@ class DisplayMemory {
         planes_[plane][offset] = value;
         mark_offset(offset);
     }
-    // Bytes down one column of a plane, a scan line apart, top first: the same as a set_byte
-    // of each. Inline, as the glyph blitter's stores.
-    // A fixed extent (a glyph's 8 lines) lets the stores unroll.
-    template <std::size_t Extent>
-    void set_column(int plane, std::uint16_t offset, std::span<const std::uint8_t, Extent> bytes) {
-        Plane& target = planes_[plane];
-        const std::size_t end = offset + bytes_per_line * bytes.size();
-        if (end > plane_size + bytes_per_line - 1) [[unlikely]] {  // wraps past the end
-            set_wrapping_column(plane, offset, bytes);
+    // One column of eight bytes in each plane, a scan line apart, top first: the same as a
+    // set_byte of each. Inline, as the glyph blitter's stores.
+    using PlaneColumns = std::array<PackedColumn, plane_count>;
+    void set_columns(std::uint16_t offset, const PlaneColumns& columns) {
+        if (offset > last_unwrapped_column) [[unlikely]] {
+            set_wrapping_columns(offset, columns);
             return;
         }
-        std::size_t at = offset;
-        for (const std::uint8_t value : bytes) {
-            target[at] = value;
-            at += bytes_per_line;
-        }
+        for (int p = 0; p < plane_count; ++p) store_column(planes_[p].data() + offset, columns[p]);
         const std::size_t first_line = offset / bytes_per_line;
-        if constexpr (Extent == sizeof(std::uint64_t)) {
-            if (first_line + Extent <= max_scan_lines)
-                [[likely]] {  // one store marks a glyph's lines
-                std::memcpy(&dirty_lines_[first_line], &eight_marks, sizeof eight_marks);
-                any_dirty_ = true;
-                return;
-            }
+        if (first_line + packed_column_bytes <= max_scan_lines) [[likely]] {
+            // One store marks the column's eight lines.
+            std::memcpy(&dirty_lines_[first_line], &eight_marks, sizeof eight_marks);
+            any_dirty_ = true;
+            return;
         }
-        mark_lines(first_line, bytes.size());
+        mark_lines(first_line, packed_column_bytes);
     }
     const Plane& plane(int index) const { return planes_[index]; }
 
@@ -65,9 +56,20 @@ class DisplayMemory {
 
   private:
     static constexpr std::uint64_t eight_marks = 0x0101010101010101;
+    // The last offset whose column of eight ends inside the window.
+    static constexpr std::uint16_t last_unwrapped_column =
+        plane_size - 1 - (packed_column_bytes - 1) * bytes_per_line;
 
+    // Two bytes at a time, which lets the compiler store both halves of a 16-bit register.
+    static void store_column(std::uint8_t* top, PackedColumn bytes) {
+        for (int pair = 0; pair < packed_column_bytes / 2; ++pair) {
+            const auto two = static_cast<std::uint16_t>(bytes >> (16 * pair));
+            top[2 * pair * bytes_per_line] = static_cast<std::uint8_t>(two);
+            top[(2 * pair + 1) * bytes_per_line] = static_cast<std::uint8_t>(two >> 8);
+        }
+    }
     // Kept out of line, off the blitter's path.
-    void set_wrapping_column(int plane, std::uint16_t offset, std::span<const std::uint8_t> bytes);
+    void set_wrapping_columns(std::uint16_t offset, const PlaneColumns& columns);
 
     void mark_lines(std::size_t first, std::size_t count) {
         const std::size_t end = std::min(first + count, std::size_t{max_scan_lines});

@@ -1,5 +1,7 @@
 #include "platform/vga/vga_adapter.h"
 
+#include <bit>
+
 namespace platform {
 
 void VgaAdapter::set_mode(VideoMode mode) {
@@ -11,15 +13,10 @@ void VgaAdapter::set_mode(VideoMode mode) {
 }
 
 void VgaAdapter::write(std::uint16_t offset, std::uint8_t value) {
-    write_column(offset, std::span<const std::uint8_t>(&value, 1));
-}
-
-void VgaAdapter::write_merged(int plane, std::uint16_t offset,
-                              std::span<const std::uint8_t> bytes) {
-    const auto kept = static_cast<std::uint8_t>(memory_.latch(plane) & ~bit_mask_);
-    for (const std::uint8_t value : bytes) {
-        memory_.set_byte(plane, offset, static_cast<std::uint8_t>((value & bit_mask_) | kept));
-        offset = static_cast<std::uint16_t>(offset + bytes_per_line);
+    for (unsigned planes = map_mask_ & all_planes; planes != 0; planes &= planes - 1) {
+        const int p = std::countr_zero(planes);
+        const auto kept = static_cast<std::uint8_t>(memory_.latch(p) & ~bit_mask_);
+        memory_.set_byte(p, offset, static_cast<std::uint8_t>((value & bit_mask_) | kept));
     }
 }
 

@@ -2,10 +2,8 @@
 // The emulated VGA: display memory behind one window, reached through the Sequencer's Map
 // Mask and the Graphics Controller's Bit Mask (write mode 0, replace, no rotation, no
 // set/reset), the palette, and the two display modes.
-#include <bit>
 #include <cstdint>
-#include <functional>
-#include <span>
+#include <vector>
 
 #include "platform/vga/display_memory.h"
 #include "platform/vga/palette.h"
@@ -34,9 +32,10 @@ class VgaAdapter {
     VideoMode mode() const { return mode_; }
     int height() const { return mode_height(mode_); }
 
-    // Inline: the glyph blitter programs the registers five to eight times a character.
+    // Inline: the glyph blitter programs the registers eight times a call.
     void out(std::uint16_t port, std::uint8_t value) {
-        if (port_observer) port_observer({port, value});
+        if (port_log) [[unlikely]]
+            port_log->push_back({port, value});
         switch (port) {
             case sequencer_index_port:
                 sequencer_index_ = value;
@@ -55,20 +54,6 @@ class VgaAdapter {
         }
     }
     void write(std::uint16_t offset, std::uint8_t value);
-    // Writes down one column, a scan line apart, top first: the same as a write of each byte.
-    // Inline, as the glyph blitter's memory window.
-    template <std::size_t Extent>
-    void write_column(std::uint16_t offset, std::span<const std::uint8_t, Extent> bytes) {
-        // Only the enabled planes are visited, lowest first.
-        for (unsigned planes = map_mask_ & all_planes; planes != 0; planes &= planes - 1) {
-            const int p = std::countr_zero(planes);
-            if (bit_mask_ == all_bits) {
-                memory_.set_column(p, offset, bytes);  // the latches play no part
-            } else {
-                write_merged(p, offset, bytes);
-            }
-        }
-    }
     std::uint8_t read(std::uint16_t offset);
 
     std::uint8_t sequencer_index() const { return sequencer_index_; }
@@ -89,13 +74,10 @@ class VgaAdapter {
     Palette& palette() { return palette_; }
     const Palette& palette() const { return palette_; }
 
-    // Tests watch the port writes of an operation through this.
-    std::function<void(PortWrite)> port_observer;
+    // Tests read the port writes of an operation here: while it is set, each one is added.
+    std::vector<PortWrite>* port_log = nullptr;
 
   private:
-    // Bits outside the Bit Mask come from the plane's latch.
-    void write_merged(int plane, std::uint16_t offset, std::span<const std::uint8_t> bytes);
-
     VideoMode mode_ = VideoMode::none;
     DisplayMemory memory_;
     Palette palette_;

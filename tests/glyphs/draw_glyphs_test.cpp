@@ -147,9 +147,9 @@ TEST_F(DrawGlyphs, ProgramsTheBitMaskOnceAndTheMapMaskFiveTimesWhateverTheText) 
                                       static_cast<unsigned char>(text[i]));
 
         std::vector<platform::PortWrite> seen;
-        adapter.port_observer = [&](platform::PortWrite w) { seen.push_back(w); };
+        adapter.port_log = &seen;
         glyphs::draw_glyphs(text, font, light_cyan, blue, 40, 2);
-        adapter.port_observer = nullptr;
+        adapter.port_log = nullptr;
 
         EXPECT_EQ(seen, one_call) << '"' << text << '"';
         EXPECT_EQ(memory_now(), expected) << '"' << text << '"';
