@@ -13,10 +13,12 @@ volatile std::int16_t delay_scratch = 0;
 
 }  // namespace
 
+// The time is spent before the loop: nothing is needed after it, so a call without
+// repetitions saves no registers.
 void run_delay_loop(std::int16_t repetitions) {
+    platform::spend_machine_time(platform::delay_repetition_cost_us * repetitions);
     for (std::int16_t i = 0; i < repetitions; ++i)
         delay_scratch = static_cast<std::int16_t>(std::nearbyint(std::sqrt(delay_operand)));
-    platform::spend_machine_time(platform::delay_repetition_cost_us * repetitions);
 }
 
 }  // namespace automaton

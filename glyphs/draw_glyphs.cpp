@@ -1,5 +1,6 @@
 #include "glyphs/draw_glyphs.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <span>
@@ -23,30 +24,34 @@ constexpr std::uint16_t wrap_advance = 7 * scan_line_bytes;
 constexpr std::uint8_t enable_all_planes = 0xFF;
 static_assert(glyph_rows_drawn == platform::packed_column_bytes);
 
-// What a plane receives where the glyph has a pixel and where it has none: all ones or all
-// zeros, by the plane's foreground and background bits. Masks rather than conditions: g++ 12
-// at -O2 swaps two of the four outcomes of nested conditions on those two bits.
-struct PlaneMasks {
-    PackedColumn set_pixels;
-    PackedColumn clear_pixels;
+// A four-bit colour as a mask for each plane: all ones where the colour has the plane's bit.
+using NibbleMasks = std::array<PackedColumn, platform::plane_count>;
 
-    PackedColumn paint(PackedColumn rows) const {
-        return (rows & set_pixels) | (~rows & clear_pixels);
+constexpr std::array<NibbleMasks, 16> nibble_masks = [] {
+    std::array<NibbleMasks, 16> table{};
+    for (unsigned nibble = 0; nibble < table.size(); ++nibble)
+        for (int p = 0; p < platform::plane_count; ++p)
+            table[nibble][p] = (nibble >> p) & 1u ? ~PackedColumn{0} : 0;
+    return table;
+}();
+
+// What each plane receives: the background's bit where the glyph has no pixel, flipped where
+// it has one and the foreground's bit differs. Masks from a table rather than conditions:
+// g++ 12 at -O2 swaps two of the four outcomes of nested conditions on those two bits.
+class Colours {
+  public:
+    explicit Colours(std::uint8_t colour_byte)
+        : differing_(nibble_masks[(colour_byte ^ (colour_byte >> 4)) & 0x0F]),
+          background_(nibble_masks[colour_byte >> 4]) {}
+
+    PackedColumn plane(int p, PackedColumn rows) const {
+        return (rows & differing_[p]) ^ background_[p];
     }
+
+  private:
+    const NibbleMasks& differing_;
+    const NibbleMasks& background_;
 };
-
-using ColourMasks = std::array<PlaneMasks, platform::plane_count>;
-
-ColourMasks colour_masks(std::int16_t foreground, std::int16_t background) {
-    const auto colour_byte = static_cast<std::uint8_t>(foreground | (background * 16));
-    ColourMasks masks;
-    for (int p = 0; p < platform::plane_count; ++p) {
-        const PackedColumn set = (colour_byte >> p) & 1u;
-        const PackedColumn clear = (colour_byte >> (p + 4)) & 1u;
-        masks[p] = {0 - set, 0 - clear};
-    }
-    return masks;
-}
 
 // Kept out of line: only a short table takes this path. A row beyond its end has no pixels.
 [[gnu::noinline]] PackedColumn short_record_rows(FontBytes font, unsigned char code) {
@@ -94,7 +99,7 @@ void draw_glyphs(std::string_view text, const FontTable& font, std::int16_t fore
     // character. With the Bit Mask letting every bit through and one plane enabled, each byte
     // lands unchanged in that plane, the latches playing no part; nothing looks at the planes
     // until the call returns, so each character's column goes straight into all four at once.
-    const ColourMasks masks = colour_masks(foreground, background);
+    const Colours colours(static_cast<std::uint8_t>(foreground | (background * 16)));
     const FontBytes font_bytes(font.bytes);
     platform::DisplayMemory& memory = adapter.memory();
     auto offset = static_cast<std::uint16_t>(pixel_row * scan_line_bytes + byte_column);
@@ -105,8 +110,8 @@ void draw_glyphs(std::string_view text, const FontTable& font, std::int16_t fore
             offset = static_cast<std::uint16_t>(offset + wrap_advance);
         }
         const PackedColumn rows = drawn_rows(font_bytes, static_cast<unsigned char>(c));
-        memory.set_columns(offset, {masks[0].paint(rows), masks[1].paint(rows),
-                                    masks[2].paint(rows), masks[3].paint(rows)});
+        memory.set_columns(offset, {colours.plane(0, rows), colours.plane(1, rows),
+                                    colours.plane(2, rows), colours.plane(3, rows)});
         ++offset;
         ++column;
     }

@@ -9,8 +9,7 @@ bool KeyBuffer::push(const KeyString& key) {
     return true;
 }
 
-KeyString KeyBuffer::pop() {
-    if (count_ == 0) return {};
+KeyString KeyBuffer::take_first() {
     KeyString key = std::move(keys_[head_]);
     head_ = (head_ + 1) % key_buffer_capacity;
     --count_;

@@ -13,12 +13,18 @@ inline constexpr std::size_t key_buffer_capacity = 15;
 class KeyBuffer {
   public:
     bool push(const KeyString& key);
-    KeyString pop();
+    // Inline, as every pass of the main loop reads a key and most find none.
+    KeyString pop() {
+        if (count_ == 0) return {};
+        return take_first();
+    }
     bool empty() const { return count_ == 0; }
     std::size_t size() const { return count_; }
     void clear() { head_ = count_ = 0; }
 
   private:
+    KeyString take_first();
+
     std::array<KeyString, key_buffer_capacity> keys_;
     std::size_t head_ = 0;
     std::size_t count_ = 0;
