@@ -44,12 +44,13 @@ void print(std::string_view bytes, LineEnd line_end);
 // with its palette as it stands.
 void clear_screen();
 
-std::string character(int code);
-
-KeyString key_read();
+// Inline, as every pass of the main loop makes them: defined in the headers included at the
+// end.
+inline std::string character(int code);
+inline KeyString key_read();
 float clock();
 void tone(int frequency_hz, float duration_ticks);
-float random();
+inline float random();
 
 FileHandle open_file(std::string_view dos_path);
 std::size_t read_file(FileHandle handle, std::span<std::uint8_t> into);
@@ -64,7 +65,11 @@ void close_file(FileHandle handle);
 void port_out(std::uint16_t port, std::uint8_t value);
 void memory_write(std::uint16_t offset, std::uint8_t value);
 // The adapter itself, for code that programs it on its own hot path (platform/machine.h,
-// video_adapter()): its out() and write_column() are the ports and the memory window
-// without a service call each.
+// video_adapter()): its out() is the ports and its memory() the planes, without a service
+// call each.
 
 }  // namespace platform
+
+#include "platform/services/character.h"
+#include "platform/services/key_read.h"
+#include "platform/services/random.h"
