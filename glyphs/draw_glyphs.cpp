@@ -7,7 +7,6 @@
 
 #include "automaton/program_state.h"
 #include "platform/machine.h"
-#include "platform/services.h"
 #include "platform/vga/packed_column.h"
 #include "platform/vga/vga_adapter.h"
 
