@@ -88,7 +88,7 @@ def micro_rows(micro):
             "<= 3x", at_most(3)),
         micro.ratio_row(
             "bench_frame_pixels",
-            "frame buffer to window pixels, full frame (frame picture + scaler, scale 1)",
+            "frame buffer to window pixels, full frame (window surface of scale 1)",
             "window_pixels_full_frame", "memcpy_frame_bytes",
             lambda t: "memcpy of %d bytes" % FRAME_BYTES
             + ("" if t is None else " (%.1f us; the frame %.1f us)"
