@@ -14,7 +14,6 @@
 #include "glyphs/draw_glyphs.h"
 #include "platform/machine.h"
 #include "platform/sdl/frame_picture.h"
-#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/surface_painter.h"
 
 namespace {

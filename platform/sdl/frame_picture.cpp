@@ -1,7 +1,6 @@
 #include "platform/sdl/frame_picture.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/image/frame_pixels.h"
 
@@ -10,6 +9,12 @@ namespace {
 
 constexpr std::size_t frame_bytes = std::size_t{bytes_per_line} * max_scan_lines;
 constexpr std::uint32_t opaque_black = 0xFF000000u;
+
+LinePlanes adapter_line(const DisplayMemory& memory, int line) {
+    const std::size_t base = std::size_t{bytes_per_line} * line;
+    return {memory.plane(0).data() + base, memory.plane(1).data() + base,
+            memory.plane(2).data() + base, memory.plane(3).data() + base};
+}
 
 }  // namespace
 
@@ -52,12 +57,6 @@ const std::vector<PixelRect>& FramePicture::update(VgaAdapter& adapter) {
     return changed_areas_;
 }
 
-LinePlanes FramePicture::kept_line(int line) const {
-    const std::size_t base = std::size_t{bytes_per_line} * line;
-    return {planes_[0].data() + base, planes_[1].data() + base, planes_[2].data() + base,
-            planes_[3].data() + base};
-}
-
 void FramePicture::convert_all(const VgaAdapter& adapter) {
     const std::size_t bytes = std::size_t{bytes_per_line} * height_;
     for (int p = 0; p < plane_count; ++p) {
@@ -65,7 +64,7 @@ void FramePicture::convert_all(const VgaAdapter& adapter) {
         std::copy(plane.begin(), plane.begin() + bytes, planes_[p].begin());
     }
     for (int line = 0; line < height_; ++line)
-        converter_.convert_line(kept_line(line), all_blocks, pixel_line(line));
+        converter_.convert_line(adapter_line(adapter.memory(), line), all_blocks, pixel_line(line));
     changed_tiles_.fill({});
 }
 
@@ -76,14 +75,13 @@ void FramePicture::convert_changed_lines(VgaAdapter& adapter) {
     for (int line = 0; line < height_; ++line) {
         if (!memory.line_dirty(line)) continue;
         const std::size_t base = std::size_t{bytes_per_line} * line;
-        const LinePlanes now = {memory.plane(0).data() + base, memory.plane(1).data() + base,
-                                memory.plane(2).data() + base, memory.plane(3).data() + base};
+        const LinePlanes now = adapter_line(memory, line);
         const KeptLinePlanes kept = {planes_[0].data() + base, planes_[1].data() + base,
                                      planes_[2].data() + base, planes_[3].data() + base};
         const LineChanges changes = converter_.take_line(now, kept);
         if (changes.blocks == 0) continue;
         changed_tiles_[line / tile_size_px] |= changes.groups;
-        converter_.convert_line(kept_line(line), changes.blocks, pixel_line(line));
+        converter_.convert_line(now, changes.blocks, pixel_line(line));
     }
 }
 

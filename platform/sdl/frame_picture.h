@@ -54,7 +54,6 @@ class FramePicture {
   private:
     void convert_all(const VgaAdapter& adapter);
     void convert_changed_lines(VgaAdapter& adapter);
-    LinePlanes kept_line(int line) const;
     std::uint32_t* pixel_line(int line) const {
         return target_.pixels + static_cast<std::ptrdiff_t>(target_.pitch_px) * line;
     }
