@@ -2,7 +2,6 @@
 waiting that keeps a test from depending on the machine's speed."""
 import os
 import signal
-import subprocess
 import tempfile
 import time
 import unittest
@@ -10,7 +9,8 @@ from pathlib import Path
 
 import fixture_font
 from picture_view import GROWTH_HEIGHT, PictureView
-from x_display import XServer, end_with_the_test, tools_missing
+from watched_process import ProgramFailed, WatchedProcess
+from x_display import XServer, tools_missing
 
 # Generous, so that a loaded machine (or the sanitizer build) only makes a test slower.
 WAIT_LIMIT_S = float(os.environ.get("TRELUNAX_E2E_WAIT_S", "30"))
@@ -29,16 +29,18 @@ def program_path():
 
 def wait_until(condition, what, limit_s=WAIT_LIMIT_S, run=None):
     """condition() until it gives something true, which is returned; fails after limit_s,
-    or as soon as the run ends when it should not have."""
+    or as soon as the run, its X server or its window manager ends when it should not have."""
     deadline = time.monotonic() + limit_s
     last = None
     while True:
         last = condition()
         if last:
             return last
-        if run is not None and run.ended():
-            raise AssertionError(f"the program ended (status {run.status()}) while waiting "
-                                 f"for {what}; its messages: {run.messages()!r}")
+        if run is not None:
+            try:
+                run.check_running()
+            except ProgramFailed as failure:
+                raise ProgramFailed(f"while waiting for {what}: {failure}") from None
         if time.monotonic() > deadline:
             raise AssertionError(f"waited {limit_s} s in vain for {what} (last seen: {last!r})")
         time.sleep(POLL_INTERVAL_S)
@@ -57,19 +59,19 @@ class ProgramRun:
         env.update(extra_env or {})
         for name in unset:
             env.pop(name, None)
-        self.output = open(self.folder / "program-output.txt", "wb")
         self.started_at = time.monotonic()
-        self.process = subprocess.Popen([program_path()], cwd=self.folder, env=env,
-                                        stdout=self.output, stderr=subprocess.STDOUT,
-                                        stdin=subprocess.DEVNULL, preexec_fn=end_with_the_test)
+        path = program_path()
+        self.program = WatchedProcess(Path(path).name, [path],
+                                      messages_path=self.folder / "program-output.txt",
+                                      cwd=self.folder, env=env)
         self.window = None
 
     # The window ------------------------------------------------------------------------
 
     def wait_for_window(self):
         """Waits until the window is there and has the keyboard; earlier keys are lost."""
-        self.window = self.server.xdotool("search", "--sync", "--onlyvisible", "--name",
-                                          WINDOW_NAME, limit_s=WAIT_LIMIT_S).split()[0]
+        self.window = wait_until(lambda: self.server.find_window(WINDOW_NAME), "the window",
+                                 run=self)
         self.focus()
         return self.window
 
@@ -92,26 +94,32 @@ class ProgramRun:
     # The process -----------------------------------------------------------------------
 
     def ended(self):
-        return self.process.poll() is not None
+        return self.program.ended()
 
     def status(self):
-        return self.process.poll()
+        return self.program.status()
+
+    def check_running(self):
+        """Fails at once, with its messages, when the program or its X server ended."""
+        self.program.check_running()
+        if self.server is not None:
+            self.server.check_running()
 
     def wait_for_exit(self, limit_s=WAIT_LIMIT_S):
-        try:
-            return self.process.wait(limit_s)
-        except subprocess.TimeoutExpired:
-            raise AssertionError(f"the program did not end within {limit_s} s") from None
+        deadline = time.monotonic() + limit_s
+        while not self.ended():
+            if self.server is not None:
+                self.server.check_running()
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the program did not end within {limit_s} s")
+            time.sleep(POLL_INTERVAL_S)
+        return self.status()
 
     def messages(self):
-        self.output.flush()
-        return (self.folder / "program-output.txt").read_text(errors="replace")
+        return self.program.messages()
 
     def stop(self):
-        if not self.ended():
-            self.process.send_signal(signal.SIGKILL)
-            self.process.wait()
-        self.output.close()
+        self.program.stop(signal.SIGKILL)
         self.folder_handle.cleanup()
 
 

@@ -1,7 +1,9 @@
 """Screenshots and saved pictures as plain RGB bytes."""
 import struct
-import subprocess
 
+from watched_process import run_tool
+
+DECODE_LIMIT_S = 60
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 PNG_COLOUR_TYPE_RGB = 2
 PNG_END_CHUNK = b"\0\0\0\0IEND\xaeB`\x82"
@@ -54,6 +56,6 @@ def read_png(path):
     width, height, depth, colour_type = png_header(path)
     if depth != 8 or colour_type != PNG_COLOUR_TYPE_RGB:
         raise ValueError(f"{path}: depth {depth}, colour type {colour_type}, not 8-bit RGB")
-    rgb = subprocess.run(["stream", "-map", "rgb", "-storage-type", "char", str(path), "-"],
-                         capture_output=True, check=True, timeout=60).stdout
+    _, rgb = run_tool(["stream", "-map", "rgb", "-storage-type", "char", str(path), "-"],
+                      limit_s=DECODE_LIMIT_S)
     return ScreenImage(width, height, rgb)
