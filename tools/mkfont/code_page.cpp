@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "tools/mkfont/refusal.h"
@@ -23,14 +24,14 @@ constexpr char32_t pc_delete_symbol = U'⌂';
 
 class Converter {
   public:
-    Converter() {
+    explicit Converter(const std::string& code_page) {
         // UTF-32LE where iconv has it; glibc's wide characters are UTF-32 as well.
-        handle_ = iconv_open("UTF-32LE", "CP852");
+        handle_ = iconv_open("UTF-32LE", code_page.c_str());
         if (handle_ == invalid()) {
-            handle_ = iconv_open("WCHAR_T", "CP852");
+            handle_ = iconv_open("WCHAR_T", code_page.c_str());
             wide_characters_ = true;
         }
-        if (handle_ == invalid()) throw Refusal("iconv cannot convert code page 852");
+        if (handle_ == invalid()) throw Refusal("iconv cannot convert code page " + code_page);
     }
     ~Converter() { iconv_close(handle_); }
     Converter(const Converter&) = delete;
@@ -64,15 +65,58 @@ class Converter {
 
 }  // namespace
 
-std::array<char32_t, code_count> code_page_852_characters() {
-    Converter converter;
-    std::array<char32_t, code_count> characters{};
+CodeCharacters code_page_characters(const std::string& iconv_name) {
+    Converter converter(iconv_name);
+    CodeCharacters characters{};
     for (int code = 0; code < code_count; ++code)
         characters[code] = converter.character(static_cast<unsigned char>(code));
     for (std::size_t code = 0; code < pc_symbols.size(); ++code)
         characters[code] = pc_symbols[code];
     characters[delete_code] = pc_delete_symbol;
     return characters;
+}
+
+char32_t same_shape_as(char32_t character) {
+    switch (character) {
+        case U'\u00A0':
+            return U' ';
+        case U'\u00AD':
+            return U'-';
+        default:
+            return character;
+    }
+}
+
+bool is_letter(char32_t character) {
+    // The letters code pages of the PC hold: ASCII's, and Latin-1's and Latin Extended's
+    // but for the two signs among them.
+    if ((character >= U'A' && character <= U'Z') || (character >= U'a' && character <= U'z'))
+        return true;
+    return character >= U'\u00C0' && character <= U'\u024F' && character != U'×' &&
+           character != U'÷';
+}
+
+std::string character_at_code(char32_t character, int code) {
+    std::string utf8;
+    auto tail = [&](int shift) { utf8 += static_cast<char>(0x80 | ((character >> shift) & 0x3F)); };
+    if (character < 0x80) {
+        utf8 += static_cast<char>(character);
+    } else if (character < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (character >> 6));
+        tail(0);
+    } else if (character < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (character >> 12));
+        tail(6);
+        tail(0);
+    } else {
+        utf8 += static_cast<char>(0xF0 | (character >> 18));
+        tail(12);
+        tail(6);
+        tail(0);
+    }
+    char number[32];
+    std::snprintf(number, sizeof number, " U+%04X, code %d", static_cast<unsigned>(character), code);
+    return utf8 + number;
 }
 
 }  // namespace mkfont

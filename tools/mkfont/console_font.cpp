@@ -48,7 +48,13 @@ void take_bitmaps(ConsoleFont& font, std::span<const std::uint8_t> bytes, std::s
 }
 
 void name_glyph(ConsoleFont& font, char32_t character, std::size_t glyph) {
-    font.glyph_of.try_emplace(character, glyph);
+    font.names[glyph].push_back(character);
+}
+
+// Without a table the layout names each glyph, a character or none.
+void name_by_layout(ConsoleFont& font, const CodeCharacters& layout) {
+    for (std::size_t glyph = 0; glyph < font.glyph_count() && glyph < layout.size(); ++glyph)
+        if (layout[glyph]) name_glyph(font, layout[glyph], glyph);
 }
 
 // Entries of 16-bit characters, each ended by FFFFh; after FFFEh come sequences of
@@ -123,7 +129,7 @@ void read_psf2_table(ConsoleFont& font, std::span<const std::uint8_t> table) {
     }
 }
 
-ConsoleFont parse_psf1(std::span<const std::uint8_t> bytes) {
+ConsoleFont parse_psf1(std::span<const std::uint8_t> bytes, const CodeCharacters* layout) {
     if (bytes.size() < psf1_header_bytes) refuse_truncated("the header");
     const std::uint8_t mode = bytes[2];
     ConsoleFont font;
@@ -132,13 +138,17 @@ ConsoleFont parse_psf1(std::span<const std::uint8_t> bytes) {
     font.glyph_bytes = font.height;
     if (font.height == 0) throw Refusal("bad font: glyphs of height 0");
     take_bitmaps(font, bytes, psf1_header_bytes, mode & psf1_mode_512 ? 512 : 256);
-    if (!(mode & (psf1_mode_has_table | psf1_mode_has_sequences)))
-        throw Refusal("the font has no Unicode table");
+    font.names.resize(font.glyph_count());
+    if (!(mode & (psf1_mode_has_table | psf1_mode_has_sequences))) {
+        if (!layout) throw Refusal("the font has no Unicode table");
+        name_by_layout(font, *layout);
+        return font;
+    }
     read_psf1_table(font, bytes.subspan(psf1_header_bytes + font.bitmaps.size()));
     return font;
 }
 
-ConsoleFont parse_psf2(std::span<const std::uint8_t> bytes) {
+ConsoleFont parse_psf2(std::span<const std::uint8_t> bytes, const CodeCharacters* layout) {
     if (bytes.size() < psf2_header_bytes) refuse_truncated("the header");
     const std::uint32_t header_bytes = u32_at(bytes, 8);
     const std::uint32_t flags = u32_at(bytes, 12);
@@ -155,16 +165,21 @@ ConsoleFont parse_psf2(std::span<const std::uint8_t> bytes) {
     font.height = static_cast<int>(height);
     font.glyph_bytes = glyph_bytes;
     take_bitmaps(font, bytes, header_bytes, count);
-    if (!(flags & psf2_flag_has_table)) throw Refusal("the font has no Unicode table");
+    font.names.resize(font.glyph_count());
+    if (!(flags & psf2_flag_has_table)) {
+        if (!layout) throw Refusal("the font has no Unicode table");
+        name_by_layout(font, *layout);
+        return font;
+    }
     read_psf2_table(font, bytes.subspan(header_bytes + font.bitmaps.size()));
     return font;
 }
 
 }  // namespace
 
-ConsoleFont parse_console_font(std::span<const std::uint8_t> bytes) {
-    if (starts_with(bytes, psf2_magic)) return parse_psf2(bytes);
-    if (starts_with(bytes, psf1_magic)) return parse_psf1(bytes);
+ConsoleFont parse_console_font(std::span<const std::uint8_t> bytes, const CodeCharacters* layout) {
+    if (starts_with(bytes, psf2_magic)) return parse_psf2(bytes, layout);
+    if (starts_with(bytes, psf1_magic)) return parse_psf1(bytes, layout);
     throw Refusal("not a PSF console font");
 }
 

@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
+
+#include "tools/mkfont/code_page.h"
 
 namespace mkfont {
 
@@ -13,8 +14,8 @@ struct ConsoleFont {
     int height = 0;
     std::size_t glyph_bytes = 0;  // height rows of (width + 7) / 8 bytes
     std::vector<std::uint8_t> bitmaps;
-    // Each character the table names, to the first glyph that shows it.
-    std::unordered_map<char32_t, std::size_t> glyph_of;
+    // The characters each glyph shows, in the order its table entry names them.
+    std::vector<std::vector<char32_t>> names;
 
     std::size_t glyph_count() const { return glyph_bytes ? bitmaps.size() / glyph_bytes : 0; }
     std::span<const std::uint8_t> glyph(std::size_t index) const {
@@ -22,7 +23,10 @@ struct ConsoleFont {
     }
 };
 
-// Refuses (Refusal) what is not a complete PSF font with a Unicode table.
-ConsoleFont parse_console_font(std::span<const std::uint8_t> bytes);
+// Refuses (Refusal) what is not a complete PSF font with a Unicode table. A font without a
+// table is taken as laid out in `layout` when one is given: glyph n shows the character of
+// code n.
+ConsoleFont parse_console_font(std::span<const std::uint8_t> bytes,
+                               const CodeCharacters* layout = nullptr);
 
 }  // namespace mkfont

@@ -1,7 +1,8 @@
 #pragma once
-// Laying out a console font's glyphs at the codes of a code page.
-#include <array>
+// Laying out console fonts' glyphs at the codes of a code page.
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "tools/mkfont/code_page.h"
@@ -14,15 +15,35 @@ inline constexpr int font_file_rows = 8;
 inline constexpr int font_file_record_bytes = 16;
 inline constexpr int display_font_rows = 14;
 
-struct CodeGlyphs {
-    std::vector<std::vector<std::uint8_t>> rows;  // rows[code][row], one byte a row
-    std::vector<int> codes_without_glyph;         // left blank; code 0 is blank by design
+struct NamedFont {
+    std::string name;  // as the user gave it, for messages
+    ConsoleFont font;
 };
 
-// The glyph of each code's character; 0 rows where the font has no glyph for it. The font
-// must be 8 pixels wide and `rows` high, else a Refusal.
-CodeGlyphs glyphs_at_codes(const ConsoleFont& font,
-                           const std::array<char32_t, code_count>& characters, int rows);
+enum class GlyphChoice {
+    // A character takes the first glyph the first font names it by, even one the table also
+    // gives other characters of the code page.
+    first_named,
+    // A character takes only a glyph of its own: one whose table entry names it before any
+    // other character of the code page. The fonts are tried in turn; box-drawing characters
+    // none has are drawn by rule.
+    own_shape,
+};
+
+struct CodeGlyphs {
+    std::vector<std::vector<std::uint8_t>> rows;  // rows[code][row], one byte a row
+    std::vector<std::vector<int>> codes_from_font;  // for each font, the codes it gave
+    std::vector<int> codes_drawn;                   // box drawing by rule
+    std::vector<int> codes_without_glyph;           // left blank; code 0 is blank by design
+};
+
+// A Refusal unless the font is 8 pixels wide and `rows` high.
+void check_glyph_size(const NamedFont& font, int rows);
+
+// The glyph of each code's character, from the fonts in order (each of the right size); 0 rows
+// where none has it.
+CodeGlyphs glyphs_at_codes(std::span<const NamedFont> fonts, const CodeCharacters& characters,
+                           int rows, GlyphChoice choice);
 
 // The font file's layout: 256 records of 16 bytes, 8 glyph rows then 8 zero bytes.
 std::vector<std::uint8_t> font_file_bytes(const CodeGlyphs& glyphs);

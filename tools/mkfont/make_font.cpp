@@ -1,12 +1,15 @@
 #include "tools/mkfont/make_font.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tools/mkfont/code_page.h"
 #include "tools/mkfont/console_font.h"
 #include "tools/mkfont/display_font_source.h"
 #include "tools/mkfont/font_file_reading.h"
 #include "tools/mkfont/glyph_layout.h"
+#include "tools/mkfont/refusal.h"
 
 namespace mkfont {
 namespace {
@@ -35,16 +38,65 @@ SourceOrigin origin_of(const Options& options) {
     return origin;
 }
 
-void note_missing(const CodeGlyphs& glyphs, std::FILE* notes) {
-    if (glyphs.codes_without_glyph.empty()) return;
-    std::string codes;
-    for (const int code : glyphs.codes_without_glyph) {
-        char text[8];
-        std::snprintf(text, sizeof text, " 0x%02X", code);
-        codes += text;
+std::string characters_at(const std::vector<int>& codes, const CodeCharacters& characters,
+                          const char* separator) {
+    std::string text;
+    for (const int code : codes) {
+        if (!text.empty()) text += separator;
+        text += characters[code] ? character_at_code(characters[code], code)
+                                 : "code " + std::to_string(code);
     }
-    std::fprintf(notes, "trelunax-mkfont: the font has no glyph for code%s%s; left blank\n",
-                 glyphs.codes_without_glyph.size() > 1 ? "s" : "", codes.c_str());
+    return text;
+}
+
+NamedFont read_font(const std::filesystem::path& path, const CodeCharacters* layout) {
+    return {path.string(), parse_console_font(read_font_file(path), layout)};
+}
+
+// The fallback fonts the user named must be usable; a default one may be missing, which
+// leaves what only it has to the rule or blank.
+std::vector<NamedFont> fallback_fonts(const Options& options, int rows, std::FILE* notes) {
+    std::vector<NamedFont> fonts;
+    for (const FallbackFont& fallback : options.fallbacks) {
+        try {
+            CodeCharacters layout{};
+            if (!fallback.code_page.empty()) layout = code_page_characters(fallback.code_page);
+            NamedFont font = read_font(fallback.path, fallback.code_page.empty() ? nullptr : &layout);
+            check_glyph_size(font, rows);
+            fonts.push_back(std::move(font));
+        } catch (const Refusal& refusal) {
+            if (!options.fallbacks_are_default) throw;
+            std::fprintf(notes, "trelunax-mkfont: no fallback font: %s\n", refusal.what());
+        }
+    }
+    return fonts;
+}
+
+void refuse_lacking_letters(const CodeGlyphs& glyphs, const CodeCharacters& characters,
+                            const Options& options) {
+    std::vector<int> lacking;
+    const auto& own = glyphs.codes_from_font.front();
+    for (int code = 1; code < code_count; ++code)
+        if (is_letter(characters[code]) && std::find(own.begin(), own.end(), code) == own.end())
+            lacking.push_back(code);
+    if (lacking.empty() || options.lacking_letters == LackingLetters::accept) return;
+    throw Refusal(options.input.string() + " lacks " + std::to_string(lacking.size()) +
+                  " letters of code page 852: " + characters_at(lacking, characters, "; ") +
+                  " (--force takes them from the fallback fonts or leaves them blank)");
+}
+
+void note_sources(const CodeGlyphs& glyphs, std::span<const NamedFont> fonts,
+                  const CodeCharacters& characters, std::FILE* notes) {
+    for (std::size_t font = 1; font < fonts.size(); ++font)
+        if (!glyphs.codes_from_font[font].empty())
+            std::fprintf(notes, "trelunax-mkfont: from %s: %s\n", fonts[font].name.c_str(),
+                         characters_at(glyphs.codes_from_font[font], characters, "; ").c_str());
+    if (!glyphs.codes_drawn.empty())
+        std::fprintf(notes, "trelunax-mkfont: drawn by rule: %s\n",
+                     characters_at(glyphs.codes_drawn, characters, "; ").c_str());
+    if (!glyphs.codes_without_glyph.empty())
+        std::fprintf(notes, "trelunax-mkfont: no glyph for %s; left blank\n",
+                     characters_at(glyphs.codes_without_glyph, characters, "; ").c_str());
 }
 
 }  // namespace
@@ -52,12 +104,22 @@ void note_missing(const CodeGlyphs& glyphs, std::FILE* notes) {
 void make_font(const Options& options, std::FILE* report, std::FILE* notes) {
     // Before any reading, so that an existing file is refused whatever the font.
     refuse_existing(options.output, options.overwrite);
-    const ConsoleFont font = parse_console_font(read_font_file(options.input));
-    const auto characters = code_page_852_characters();
+    const auto characters = code_page_characters(program_code_page);
     const bool source = options.product == Product::display_font_source;
-    const CodeGlyphs glyphs =
-        glyphs_at_codes(font, characters, source ? display_font_rows : font_file_rows);
-    note_missing(glyphs, notes);
+    const int rows = source ? display_font_rows : font_file_rows;
+    std::vector<NamedFont> fonts = {read_font(options.input, nullptr)};
+    check_glyph_size(fonts.front(), rows);
+    // The display font keeps the input font's shapes as they are: it is committed, and its
+    // fallbacks' licences would come with it.
+    const GlyphChoice choice = source ? GlyphChoice::first_named : GlyphChoice::own_shape;
+    if (!source) {
+        const auto own = glyphs_at_codes(fonts, characters, rows, choice);
+        refuse_lacking_letters(own, characters, options);
+        for (auto& fallback : fallback_fonts(options, rows, notes))
+            fonts.push_back(std::move(fallback));
+    }
+    const CodeGlyphs glyphs = glyphs_at_codes(fonts, characters, rows, choice);
+    note_sources(glyphs, fonts, characters, notes);
     if (source) {
         const std::string text = display_font_source(glyphs, characters, origin_of(options));
         write_output_file(

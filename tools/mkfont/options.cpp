@@ -1,15 +1,32 @@
 #include "tools/mkfont/options.h"
 
+#include <cctype>
 #include <string_view>
 
 #include "tools/mkfont/refusal.h"
 
 namespace mkfont {
+namespace {
+
+// FONT, or FONT:CPnnn for a font without a Unicode table.
+FallbackFont fallback_font(const std::string& argument) {
+    const auto colon = argument.rfind(':');
+    if (colon != std::string::npos && colon > 0 && argument.size() > colon + 3) {
+        const std::string code_page = argument.substr(colon + 1);
+        const bool named = std::toupper(code_page[0]) == 'C' && std::toupper(code_page[1]) == 'P' &&
+                           code_page.find_first_not_of("0123456789", 2) == std::string::npos;
+        if (named) return {argument.substr(0, colon), code_page};
+    }
+    return {argument, {}};
+}
+
+}  // namespace
 
 Options parse_options(std::span<const char* const> arguments) {
     Options options;
     bool output_given = false;
     bool source_given = false;
+    bool fallbacks_given = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         auto value = [&]() -> std::filesystem::path {
@@ -27,8 +44,16 @@ Options parse_options(std::span<const char* const> arguments) {
             options.output = value();
             source_given = true;
             options.product = Product::display_font_source;
+        } else if (argument == "--fallback") {
+            if (!fallbacks_given) options.fallbacks.clear();
+            options.fallbacks.push_back(fallback_font(value().string()));
+            fallbacks_given = true;
+        } else if (argument == "--no-fallback") {
+            options.fallbacks.clear();
+            fallbacks_given = true;
         } else if (argument == "--force" || argument == "-f") {
             options.overwrite = Overwrite::allow;
+            options.lacking_letters = LackingLetters::accept;
         } else if (argument == "--help" || argument == "-h") {
             options.show_usage = true;
         } else {
@@ -38,6 +63,11 @@ Options parse_options(std::span<const char* const> arguments) {
     if (output_given && source_given)
         throw Refusal("--output and --display-font-source name the same file; give one");
     const bool source = options.product == Product::display_font_source;
+    if (source && fallbacks_given)
+        throw Refusal("--fallback and --no-fallback are for the font file, not the display font");
+    options.fallbacks_are_default = !fallbacks_given;
+    if (!fallbacks_given && !source)
+        options.fallbacks = {{default_fallback_font, default_fallback_code_page}};
     if (options.input_is_default)
         options.input = source ? default_display_font_input : default_font_file_input;
     if (!output_given && !source) options.output = default_font_file_output;
@@ -45,13 +75,18 @@ Options parse_options(std::span<const char* const> arguments) {
 }
 
 std::string usage_text() {
-    return std::string("Usage: trelunax-mkfont [--input FONT] [--output FILE] [--force]\n") +
+    return std::string("Usage: trelunax-mkfont [--input FONT] [--output FILE] [--fallback FONT]...\n") +
+           "                       [--no-fallback] [--force]\n"
            "       trelunax-mkfont --display-font-source FILE.cpp [--input FONT] [--force]\n"
            "\n"
            "Makes the font file TRELUNAX reads (256 records of 16 bytes: 8 glyph rows, then\n"
            "8 zero bytes) from a console font: PSF 1 or PSF 2, gzip-compressed or not, 8 pixels\n"
            "wide and 8 high, with a Unicode table. Each character of code page 852 goes to its\n"
-           "code; codes 1..31 and 127 get the PC's graphic symbols where the font has them.\n"
+           "code; codes 1..31 and 127 get the PC's graphic symbols. A character takes only a\n"
+           "glyph of its own, not one the font gives another character too (as Linux console\n"
+           "fonts give the double box lines the single ones' glyphs): where the font has none,\n"
+           "it comes from the fallback fonts in turn, and box-drawing characters none of them\n"
+           "has are drawn. A font that lacks letters of code page 852 is refused.\n"
            "\n"
            "  -i, --input FONT    the console font (default " +
            default_font_file_input +
@@ -64,7 +99,14 @@ std::string usage_text() {
            ", below the working folder)\n"
            "  --display-font-source FILE.cpp\n"
            "                      write the display's 8 x 14 font as C++ source instead\n"
-           "  -f, --force         replace an existing output file\n"
+           "  --fallback FONT[:CPnnn]\n"
+           "                      take what the font lacks from FONT, in turn when given again;\n"
+           "                      :CPnnn for a font without a Unicode table, laid out in that\n"
+           "                      code page (default " +
+           default_fallback_font + ":" + default_fallback_code_page +
+           ")\n"
+           "  --no-fallback       take glyphs from the input font alone\n"
+           "  -f, --force         replace an existing output file; use a font that lacks letters\n"
            "\n"
            "Exit status: 0 written, 2 refused (unusable font, output exists, bad arguments),\n"
            "1 the output could not be written.\n";
