@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
-  console-setup-linux
+  console-setup-linux console-data
   xvfb xdotool x11-xserver-utils imagemagick sox evilwm
 )
 

@@ -7,27 +7,20 @@
 #include <string>
 
 #include "tests/support/font_fixture.h"
+#include "tests/tools/code_page_fixture.h"
 #include "tests/tools/psf_fixture.h"
-#include "tests/tools/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::TempFolder;
 using tools_tests::FixtureGlyph;
+using tools_tests::mkfont;
+using tools_tests::read_bytes;
 using tools_tests::UnicodeTable;
 
 constexpr int refused = 2;
 const fs::path default_output = "fonty/kamenic8.fon";
-
-tools_tests::ToolRun mkfont(const fs::path& folder, const std::vector<std::string>& arguments) {
-    return tools_tests::run_tool(MKFONT_PROGRAM, folder, arguments);
-}
-
-std::vector<std::uint8_t> read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string read_text(const fs::path& path) {
     const auto bytes = read_bytes(path);
@@ -63,16 +56,17 @@ std::vector<FixtureGlyph> fixture_glyphs(int height = 8) {
     };
 }
 
-// Where each glyph of the fixture belongs in code page 852.
-std::vector<std::uint8_t> expected_font_file() {
-    const std::pair<int, int> code_of_glyph[] = {{0xB5, 0}, {0x41, 1}, {0x9B, 2},
-                                                 {0xB2, 3}, {0x01, 4}, {0x7F, 5}};
-    std::vector<std::uint8_t> bytes(4096, 0);
-    for (const auto& [code, glyph] : code_of_glyph) {
-        const auto rows = rows_of(glyph);
-        std::copy(rows.begin(), rows.end(), bytes.begin() + 16 * code);
+// Every character of code page 852, with glyphs named by a combining sequence alone, by a
+// character of another script too, and by control characters, none of which name a code.
+std::vector<FixtureGlyph> code_page_fixture() {
+    auto glyphs = tools_tests::code_page_glyphs();
+    for (auto& glyph : glyphs) {
+        if (glyph.characters.front() == U'A') glyph.characters.push_back(U'Α');
+        if (glyph.characters.front() == U'Á') glyph.sequences.push_back({U'A', U'\u0301'});
     }
-    return bytes;
+    glyphs.push_back({rows_of(7), {U'\u0001', U'\u007F'}, {}});
+    glyphs.push_back({rows_of(6), {}, {{U'E', U'\u0301'}}});
+    return glyphs;
 }
 
 TEST(Mkfont, LaysOutEachCharacterOfCodePage852AtItsCode) {
@@ -85,12 +79,12 @@ TEST(Mkfont, LaysOutEachCharacterOfCodePage852AtItsCode) {
     };
     const Case cases[] = {
         {"PSF 2, gzip, default output",
-         tools_tests::psf2_font(fixture_glyphs(), 8, 8),
+         tools_tests::psf2_font(code_page_fixture(), 8, 8),
          true,
          {},
          default_output},
         {"PSF 1, plain, --output",
-         tools_tests::psf1_font(fixture_glyphs(), 8),
+         tools_tests::psf1_font(code_page_fixture(), 8),
          false,
          {"--output", "deep/er/x.fon"},
          "deep/er/x.fon"},
@@ -103,11 +97,12 @@ TEST(Mkfont, LaysOutEachCharacterOfCodePage852AtItsCode) {
         } else {
             folder.write_file("font.psf", c.font);
         }
-        std::vector<std::string> arguments = {"--input", input.string()};
+        std::vector<std::string> arguments = {"--input", input.string(), "--no-fallback"};
         arguments.insert(arguments.end(), c.output_arguments.begin(), c.output_arguments.end());
         const auto run = mkfont(folder.path(), arguments);
         EXPECT_EQ(run.exit_status, 0) << c.what << ": " << run.errors;
-        EXPECT_EQ(read_bytes(folder.path() / c.written), expected_font_file()) << c.what;
+        EXPECT_EQ(run.errors, "") << c.what;  // nothing taken elsewhere, drawn or left blank
+        EXPECT_EQ(read_bytes(folder.path() / c.written), tools_tests::font_file_of({})) << c.what;
     }
 }
 
@@ -173,7 +168,7 @@ TEST(Mkfont, RefusesAnInputThatIsNoReadableFileWithoutWaitingOnIt) {
 
 TEST(Mkfont, ReplacesAnExistingFileOnlyWhenForced) {
     TempFolder folder;
-    folder.write_file("font.psf", tools_tests::psf2_font(fixture_glyphs(), 8, 8));
+    folder.write_file("font.psf", tools_tests::psf2_font(code_page_fixture(), 8, 8));
     const std::vector<std::uint8_t> old_file = {'k', 'e', 'e', 'p'};
     folder.write_file(default_output, old_file);
     fs::create_symlink("nowhere.fon", folder.path() / "dangling.fon");
@@ -188,9 +183,9 @@ TEST(Mkfont, ReplacesAnExistingFileOnlyWhenForced) {
               refused);
     EXPECT_FALSE(fs::exists(folder.path() / "nowhere.fon"));
 
-    const auto forced = mkfont(folder.path(), {"--input", "font.psf", "--force"});
+    const auto forced = mkfont(folder.path(), {"--input", "font.psf", "--force", "--no-fallback"});
     EXPECT_EQ(forced.exit_status, 0) << forced.errors;
-    EXPECT_EQ(read_bytes(folder.path() / default_output), expected_font_file());
+    EXPECT_EQ(read_bytes(folder.path() / default_output), tools_tests::font_file_of({}));
 }
 
 TEST(Mkfont, WritesTheDisplayFontAsSourceNamingItsOriginAndTheCommandThatRemakesIt) {
@@ -220,9 +215,11 @@ TEST(Mkfont, WritesTheDisplayFontAsSourceNamingItsOriginAndTheCommandThatRemakes
 // The Debian console fonts the defaults name; the tests that use them need them installed.
 const fs::path uni2_vga8 = "/usr/share/consolefonts/Uni2-VGA8.psf.gz";
 const fs::path uni2_vga14 = "/usr/share/consolefonts/Uni2-VGA14.psf.gz";
+const fs::path cp850_8x8 = "/usr/share/consolefonts/cp850-8x8.psf.gz";
 
 TEST(Mkfont, WithoutArgumentsMakesTheProgramsFontBelowTheWorkingFolder) {
-    if (!fs::exists(uni2_vga8)) GTEST_SKIP() << uni2_vga8 << " is not installed";
+    for (const auto& font : {uni2_vga8, cp850_8x8})
+        if (!fs::exists(font)) GTEST_SKIP() << font << " is not installed";
     TempFolder folder;
     const auto run = mkfont(folder.path(), {});
     ASSERT_EQ(run.exit_status, 0) << run.errors;
@@ -239,6 +236,13 @@ TEST(Mkfont, WithoutArgumentsMakesTheProgramsFontBelowTheWorkingFolder) {
     EXPECT_EQ(record(0xDB), std::vector<std::uint8_t>(8, 0xFF));  // full block
     for (const int code : {0x01, 0x03, 0x41, 0x7F, 0x9B, 0xB2, 0xC5, 0xFE})
         EXPECT_NE(record(code), blank) << code;
+    // Every code shows a shape of its own: ► and ◄ are there, the double box lines and the
+    // triangles are not the single lines' and arrows' shapes.
+    EXPECT_EQ(run.errors.find("no glyph"), std::string::npos) << run.errors;
+    for (const int code : {0x10, 0x11}) EXPECT_NE(record(code), blank) << code;
+    const std::pair<int, int> distinct[] = {{0xC8, 0xC0}, {0xBA, 0xB3}, {0xCD, 0xC4},
+                                            {0xCE, 0xC5}, {0x1E, 0x18}, {0x1F, 0x19}};
+    for (const auto& [code, other] : distinct) EXPECT_NE(record(code), record(other)) << code;
 }
 
 TEST(Mkfont, TheCommittedDisplayFontIsWhatItsCommandMakes) {
