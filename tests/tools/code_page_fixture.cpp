@@ -6,8 +6,7 @@
 namespace tools_tests {
 namespace {
 
-constexpr std::u32string_view pc_symbols =
-    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr std::u32string_view pc_symbols = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
 constexpr std::u32string_view upper_half =
     U"ÇüéâäůćçłëŐőîŹÄĆÉĹĺôöĽľŚśÖÜŤťŁ×čáíóúĄąŽžĘę¬źČş«»░▒▓│┤ÁÂĚŞ╣║╗╝Żż┐"
     U"└┴┬├─┼Ăă╚╔╩╦╠═╬¤đĐĎËďŇÍÎě┘┌█▄ŢŮ▀ÓßÔŃńňŠšŔÚŕŰýÝţ´\u00AD˝˛ˇ˘§÷¸°¨˙űŘř■\u00A0";
@@ -60,7 +59,8 @@ std::vector<FixtureGlyph> code_page_glyphs(const std::u32string& without,
     }
     glyphs[glyph_of[U' ']].characters.push_back(U'\u00A0');
     glyphs[glyph_of[U'-']].characters.push_back(U'\u00AD');
-    for (const auto& [character, onto] : folded) glyphs[glyph_of[onto]].characters.push_back(character);
+    for (const auto& [character, onto] : folded)
+        glyphs[glyph_of[onto]].characters.push_back(character);
     return glyphs;
 }
 

@@ -31,8 +31,7 @@ std::vector<std::uint8_t> rows(std::uint8_t first) {
 // Lacks ► ◄ and ╬; gives ▲ the glyph of ↑, ╚ that of └ and ═ that of ─.
 std::vector<std::uint8_t> folding_font() {
     return tools_tests::psf2_font(
-        tools_tests::code_page_glyphs(U"►◄╬", {{U'▲', U'↑'}, {U'╚', U'└'}, {U'═', U'─'}}), 8,
-        8);
+        tools_tests::code_page_glyphs(U"►◄╬", {{U'▲', U'↑'}, {U'╚', U'└'}, {U'═', U'─'}}), 8, 8);
 }
 
 TEST(MkfontGlyphChoice, TakesWhatTheFontLacksOrSharesFromTheFallbacksInTurn) {
@@ -62,8 +61,9 @@ TEST(MkfontGlyphChoice, TakesWhatTheFontLacksOrSharesFromTheFallbacksInTurn) {
                                                {206, rows(206)}}));
     EXPECT_TRUE(has(run.errors, "from table.psf: ► U+25BA, code 16; ▲ U+25B2, code 30\n"))
         << run.errors;
-    EXPECT_TRUE(has(run.errors, "from cp850.psf: ◄ U+25C4, code 17; ╚ U+255A, code 200; "
-                                "═ U+2550, code 205; ╬ U+256C, code 206\n"))
+    EXPECT_TRUE(has(run.errors,
+                    "from cp850.psf: ◄ U+25C4, code 17; ╚ U+255A, code 200; "
+                    "═ U+2550, code 205; ╬ U+256C, code 206\n"))
         << run.errors;
     EXPECT_FALSE(has(run.errors, "no glyph")) << run.errors;
 }
@@ -86,27 +86,29 @@ TEST(MkfontGlyphChoice, DrawsBoxCharactersNoFontHasAndNamesWhatStaysBlank) {
     EXPECT_EQ(record_at(file, 17), blank);
     EXPECT_EQ(record_at(file, 30), blank);
     EXPECT_EQ(record_at(file, 192), tools_tests::rows_for_code(192));  // └ stays the font's
-    EXPECT_TRUE(has(run.errors, "drawn by rule: ╚ U+255A, code 200; ═ U+2550, code 205; "
-                                "╬ U+256C, code 206\n"))
+    EXPECT_TRUE(has(run.errors,
+                    "drawn by rule: ╚ U+255A, code 200; ═ U+2550, code 205; "
+                    "╬ U+256C, code 206\n"))
         << run.errors;
-    EXPECT_TRUE(has(run.errors, "no glyph for ► U+25BA, code 16; ◄ U+25C4, code 17; "
-                                "▲ U+25B2, code 30; left blank\n"))
+    EXPECT_TRUE(has(run.errors,
+                    "no glyph for ► U+25BA, code 16; ◄ U+25C4, code 17; "
+                    "▲ U+25B2, code 30; left blank\n"))
         << run.errors;
 }
 
 TEST(MkfontGlyphChoice, RefusesAFontLackingLettersNamingThemUnlessForced) {
     TempFolder folder;
     // No ů; Ő drawn as Ö.
-    folder.write_file("first.psf",
-                      tools_tests::psf2_font(tools_tests::code_page_glyphs(U"ů", {{U'Ő', U'Ö'}}),
-                                             8, 8));
+    folder.write_file("first.psf", tools_tests::psf2_font(
+                                       tools_tests::code_page_glyphs(U"ů", {{U'Ő', U'Ö'}}), 8, 8));
     folder.write_file("more.psf", tools_tests::psf2_font({{rows(0x40), {U'ů'}, {}}}, 8, 8));
     const std::vector<std::string> arguments = {"--input", "first.psf", "--fallback", "more.psf"};
 
     const auto run = mkfont(folder.path(), arguments);
     EXPECT_EQ(run.exit_status, refused);
-    EXPECT_TRUE(has(run.errors, "lacks 2 letters of code page 852: ů U+016F, code 133; "
-                                "Ő U+0150, code 138 (--force"))
+    EXPECT_TRUE(has(run.errors,
+                    "lacks 2 letters of code page 852: ů U+016F, code 133; "
+                    "Ő U+0150, code 138 (--force"))
         << run.errors;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_FALSE(fs::exists(folder.path() / "fonty"));
@@ -123,8 +125,10 @@ TEST(MkfontGlyphChoice, RefusesAFontLackingLettersNamingThemUnlessForced) {
 TEST(MkfontGlyphChoice, RefusesAFallbackFontItWasToldToUseAndCannot) {
     TempFolder folder;
     folder.write_file("first.psf", folding_font());
-    folder.write_file("tall.psf", tools_tests::psf2_font({{std::vector<std::uint8_t>(14), {U'►'}, {}}}, 8, 14));
-    folder.write_file("plain.psf", tools_tests::psf2_font({{rows(1), {}, {}}}, 8, 8, UnicodeTable::absent));
+    folder.write_file("tall.psf",
+                      tools_tests::psf2_font({{std::vector<std::uint8_t>(14), {U'►'}, {}}}, 8, 14));
+    folder.write_file("plain.psf",
+                      tools_tests::psf2_font({{rows(1), {}, {}}}, 8, 8, UnicodeTable::absent));
     for (const char* fallback : {"missing.psf", "tall.psf", "plain.psf", "plain.psf:CP9999"}) {
         const auto run = mkfont(folder.path(), {"--input", "first.psf", "--fallback", fallback});
         EXPECT_EQ(run.exit_status, refused) << fallback;

@@ -48,7 +48,9 @@ constexpr int vertical_line_last_column = 4;
 constexpr int double_vertical_first_column = 2;
 constexpr int double_vertical_last_column = 5;
 
-std::uint8_t column_bit(int column) { return static_cast<std::uint8_t>(0x80 >> column); }
+std::uint8_t column_bit(int column) {
+    return static_cast<std::uint8_t>(0x80 >> column);
+}
 
 std::vector<std::uint8_t> single_lines(const Arms& arms, int rows) {
     std::vector<std::uint8_t> glyph(rows, 0);
@@ -73,8 +75,8 @@ std::vector<std::uint8_t> double_lines(const Arms& arms, int rows) {
     const int band_bottom = middle + 1;
     auto in_band = [&](int row, int column) {
         const bool across = row >= band_top && row <= band_bottom;
-        const bool along = column >= double_vertical_first_column &&
-                           column <= double_vertical_last_column;
+        const bool along =
+            column >= double_vertical_first_column && column <= double_vertical_last_column;
         return (across && along) || (arms.up && along && row <= band_bottom) ||
                (arms.down && along && row >= band_top) ||
                (arms.left && across && column <= double_vertical_last_column) ||

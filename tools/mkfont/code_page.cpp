@@ -115,7 +115,8 @@ std::string character_at_code(char32_t character, int code) {
         tail(0);
     }
     char number[32];
-    std::snprintf(number, sizeof number, " U+%04X, code %d", static_cast<unsigned>(character), code);
+    std::snprintf(number, sizeof number, " U+%04X, code %d", static_cast<unsigned>(character),
+                  code);
     return utf8 + number;
 }
 

@@ -31,7 +31,7 @@ enum class GlyphChoice {
 };
 
 struct CodeGlyphs {
-    std::vector<std::vector<std::uint8_t>> rows;  // rows[code][row], one byte a row
+    std::vector<std::vector<std::uint8_t>> rows;    // rows[code][row], one byte a row
     std::vector<std::vector<int>> codes_from_font;  // for each font, the codes it gave
     std::vector<int> codes_drawn;                   // box drawing by rule
     std::vector<int> codes_without_glyph;           // left blank; code 0 is blank by design

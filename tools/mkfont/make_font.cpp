@@ -61,7 +61,8 @@ std::vector<NamedFont> fallback_fonts(const Options& options, int rows, std::FIL
         try {
             CodeCharacters layout{};
             if (!fallback.code_page.empty()) layout = code_page_characters(fallback.code_page);
-            NamedFont font = read_font(fallback.path, fallback.code_page.empty() ? nullptr : &layout);
+            NamedFont font =
+                read_font(fallback.path, fallback.code_page.empty() ? nullptr : &layout);
             check_glyph_size(font, rows);
             fonts.push_back(std::move(font));
         } catch (const Refusal& refusal) {

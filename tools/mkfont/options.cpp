@@ -75,18 +75,19 @@ Options parse_options(std::span<const char* const> arguments) {
 }
 
 std::string usage_text() {
-    return std::string("Usage: trelunax-mkfont [--input FONT] [--output FILE] [--fallback FONT]...\n") +
+    return std::string(
+               "Usage: trelunax-mkfont [--input FONT] [--output FILE] [--fallback FONT]...\n") +
            "                       [--no-fallback] [--force]\n"
            "       trelunax-mkfont --display-font-source FILE.cpp [--input FONT] [--force]\n"
            "\n"
            "Makes the font file TRELUNAX reads (256 records of 16 bytes: 8 glyph rows, then\n"
            "8 zero bytes) from a console font: PSF 1 or PSF 2, gzip-compressed or not, 8 pixels\n"
            "wide and 8 high, with a Unicode table. Each character of code page 852 goes to its\n"
-           "code; codes 1..31 and 127 get the PC's graphic symbols. A character takes only a\n"
-           "glyph of its own, not one the font gives another character too (as Linux console\n"
-           "fonts give the double box lines the single ones' glyphs): where the font has none,\n"
-           "it comes from the fallback fonts in turn, and box-drawing characters none of them\n"
-           "has are drawn. A font that lacks letters of code page 852 is refused.\n"
+           "code; codes 1..31 and 127 get the PC's graphic symbols. In the font file a\n"
+           "character takes only a glyph of its own, not one the font gives another character\n"
+           "too (as Linux console fonts give the double box lines the single ones'): where the\n"
+           "font has none, it comes from the fallback fonts in turn, and box-drawing characters\n"
+           "none of them has are drawn. A font that lacks letters of code page 852 is refused.\n"
            "\n"
            "  -i, --input FONT    the console font (default " +
            default_font_file_input +
