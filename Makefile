@@ -36,9 +36,9 @@ run: setup release
 check-format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
-# No SDL outside the window host.
+# Includes point only down the layers, and SDL stays inside the window host.
 check-boundary:
-	@! git grep -n -E '#include.*SDL' -- '*.cpp' '*.h' ':!platform/sdl/*'
+	@scripts/check_boundary.py
 
 # The optimised build is what users run, so its tests run too (the window tests once, in
 # the plain and sanitizer builds).

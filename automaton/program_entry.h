@@ -1,12 +1,13 @@
 #pragma once
-#include <cstdint>
-
-#include "platform/host.h"
+// Start-up and the entry, platform::run_program (platform/program.h), which the hosts call.
 
 namespace automaton {
 
-// Runs the whole program on this host, its clock starting at this time of day; returns the
-// exit status.
-int run_program(platform::Host& host, std::int32_t time_of_day_cs);
+// Sets the 640 x 480 mode, draws the opening picture, arms the failure route, loads the
+// font table and sets the state.
+void start_up();
+
+// Lets the machine's hosts watch the program state through the platform's view of it.
+void show_state_to_machine();
 
 }  // namespace automaton

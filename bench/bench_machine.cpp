@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "automaton/program_state.h"
-#include "automaton/startup.h"
-#include "glyphs/font_table.h"
+#include "automaton/program_entry.h"
 #include "platform/machine.h"
+#include "state/font_table.h"
+#include "state/program_state.h"
 
 namespace bench {
 namespace {
@@ -35,10 +35,10 @@ void write_font_file(const std::filesystem::path& folder) {
 }  // namespace
 
 std::vector<std::uint8_t> patterned_font() {
-    std::vector<std::uint8_t> font(glyphs::font_table_bytes);
+    std::vector<std::uint8_t> font(state::font_table_bytes);
     for (std::size_t code = 0; code < 256; ++code)
-        for (std::size_t row = 0; row < glyphs::glyph_record_bytes; ++row)
-            font[code * glyphs::glyph_record_bytes + row] =
+        for (std::size_t row = 0; row < state::glyph_record_bytes; ++row)
+            font[code * state::glyph_record_bytes + row] =
                 static_cast<std::uint8_t>(code * 7 + row * 13 + 1);
     return font;
 }
@@ -46,12 +46,11 @@ std::vector<std::uint8_t> patterned_font() {
 StartedProgram::StartedProgram() {
     const std::filesystem::path folder = make_temporary_folder();
     write_font_file(folder);
-    platform::start_machine(host_, noon_cs);
-    automaton::reset_state();
-    platform::machine().working_folder = folder;
+    platform::start_machine({host_, noon_cs, folder});
+    state::reset_program_state();
     automaton::start_up();
     std::filesystem::remove_all(folder);
-    if (automaton::state().font.bytes.size() != glyphs::font_table_bytes)
+    if (state::program_state().font.bytes.size() != state::font_table_bytes)
         throw std::runtime_error("start-up did not load the font table");
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "automaton/program_state.h"
 #include "bench/bench_machine.h"
 #include "glyphs/draw_glyphs.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int cell_lines = 8;
 void draw_glyphs_one_character(benchmark::State& bench_state) {
     const bench::StartedProgram program;
     const std::string text(1, static_cast<char>(drawn_code));
-    const glyphs::FontTable& font = automaton::state().font;
+    const state::FontTable& font = state::program_state().font;
     for (auto _ : bench_state)
         glyphs::draw_glyphs(text, font, cell_foreground, cell_background, pixel_row, byte_column);
 }
@@ -38,7 +38,7 @@ void plain_glyph_stores(benchmark::State& bench_state) {
     const std::vector<std::uint8_t> font = bench::patterned_font();
     std::vector<std::uint8_t> frame(planes * plane_bytes);
     const int offset = pixel_row * line_bytes + byte_column;
-    const std::uint8_t* glyph = &font[drawn_code * glyphs::glyph_record_bytes];
+    const std::uint8_t* glyph = &font[drawn_code * state::glyph_record_bytes];
     std::uint8_t* plane0 = &frame[offset];
     std::uint8_t* plane1 = plane0 + plane_bytes;
     std::uint8_t* plane2 = plane1 + plane_bytes;

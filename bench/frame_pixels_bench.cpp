@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "automaton/program_state.h"
 #include "bench/bench_machine.h"
 #include "glyphs/draw_glyphs.h"
 #include "platform/machine.h"
 #include "platform/sdl/frame_picture.h"
 #include "platform/sdl/surface_painter.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ BENCHMARK(window_pixels_full_frame_scale_2);
 void window_pixels_one_new_cell(benchmark::State& bench_state) {
     const bench::StartedProgram program;
     platform::VgaAdapter& adapter = platform::machine().adapter;
-    const glyphs::FontTable& font = automaton::state().font;
+    const state::FontTable& font = state::program_state().font;
     const std::string characters[] = {"A", "B"};
     WindowPixels window;
     window.show(adapter);

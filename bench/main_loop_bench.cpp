@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "automaton/main_loop.h"
-#include "automaton/program_state.h"
 #include "bench/bench_machine.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int random_index(int count, float u) {
 void main_loop_pass(benchmark::State& bench_state) {
     const bench::StartedProgram program;
     for (auto _ : bench_state) automaton::run_pass();
-    benchmark::DoNotOptimize(automaton::state().passes);
+    benchmark::DoNotOptimize(state::program_state().passes);
 }
 BENCHMARK(main_loop_pass);
 

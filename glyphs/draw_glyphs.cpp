@@ -5,7 +5,6 @@
 #include <cstring>
 #include <span>
 
-#include "automaton/program_state.h"
 #include "platform/machine.h"
 #include "platform/vga/packed_column.h"
 #include "platform/vga/vga_adapter.h"
@@ -14,6 +13,8 @@ namespace glyphs {
 namespace {
 
 using platform::PackedColumn;
+using state::glyph_record_bytes;
+using state::glyph_rows_drawn;
 using FontBytes = std::span<const std::uint8_t>;
 
 constexpr std::uint16_t scan_line_bytes = 80;
@@ -86,11 +87,8 @@ void program_registers(platform::VgaAdapter& adapter) {
 
 }  // namespace
 
-void draw_glyphs(std::string_view text, const FontTable& font, std::int16_t foreground,
+void draw_glyphs(std::string_view text, const state::FontTable& font, std::int16_t foreground,
                  std::int16_t background, std::int16_t pixel_row, std::int16_t byte_column) {
-    // The routine is ready as built; the first call only records that it is.
-    BlitterState& blitter = automaton::state().blitter;
-    if (!blitter.prepared) blitter.prepared = true;
     // The registers straight on the adapter, as the blitter programs them.
     platform::VgaAdapter& adapter = platform::video_adapter();
     program_registers(adapter);

@@ -1,5 +1,5 @@
 // The help page, as code page 852 bytes, one byte a character (the UTF-8 reading beside each).
-#include "help/help_text.h"
+#include "help/help_screen.h"
 
 namespace help {
 

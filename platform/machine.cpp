@@ -14,12 +14,13 @@ std::unique_ptr<Machine>& instance() {
 
 Machine* detail::current_machine = instance().get();
 
-void start_machine(Host& host, std::int32_t time_of_day_cs) {
+void start_machine(const RunConfig& config) {
     instance()->files.close_all();
     instance() = std::make_unique<Machine>();
     detail::current_machine = instance().get();
-    instance()->host = &host;
-    instance()->start_time_of_day_cs = time_of_day_cs;
+    instance()->host = &config.host;
+    instance()->start_time_of_day_cs = config.time_of_day_cs;
+    instance()->working_folder = config.working_folder;
 }
 
 }  // namespace platform

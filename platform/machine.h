@@ -8,6 +8,8 @@
 #include "platform/host.h"
 #include "platform/keyboard/key_buffer.h"
 #include "platform/machine_time.h"
+#include "platform/program.h"
+#include "platform/program_view.h"
 #include "platform/vga/vga_adapter.h"
 
 namespace platform {
@@ -32,6 +34,8 @@ struct Machine {
     int text_foreground = 7;
     std::filesystem::path working_folder = ".";
     Host* host = nullptr;
+    // Set by the program once its state exists; null before that.
+    const ProgramView* program = nullptr;
 };
 
 namespace detail {
@@ -48,8 +52,14 @@ inline VgaAdapter& video_adapter() {
     return machine().adapter;
 }
 
-// A fresh machine for a run on this host, its clock starting at this time of day.
-void start_machine(Host& host, std::int32_t time_of_day_cs);
+// A fresh machine for a run as configured.
+void start_machine(const RunConfig& config);
+
+// The program's growth steps so far, 0 before it has handed over its view.
+inline std::int64_t program_passes() {
+    const ProgramView* program = machine().program;
+    return program ? program->passes() : 0;
+}
 
 // Machine time passes (the delay loop); no service call takes place.
 inline void spend_machine_time(Microseconds us) {

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <limits>
 
-#include "automaton/program_state.h"
 #include "platform/headless/json_output.h"
 #include "platform/headless/state_dump.h"
 #include "platform/image/frame_pixels.h"
@@ -47,7 +46,7 @@ void HeadlessHost::update_next_due() {
 
 void HeadlessHost::service_call() {
     const Microseconds now = machine().now_us;
-    if (now >= next_time_us_ || automaton::state().passes >= next_pass_) fire_due_triggers();
+    if (now >= next_time_us_ || program_passes() >= next_pass_) fire_due_triggers();
     if (now >= script_.stop_us) {
         event("\"event\":\"stopped\"");
         throw ProgramEnd{stopped_status};
@@ -56,7 +55,7 @@ void HeadlessHost::service_call() {
 
 void HeadlessHost::fire_due_triggers() {
     const Microseconds now = machine().now_us;
-    const std::int64_t passes = automaton::state().passes;
+    const std::int64_t passes = program_passes();
     for (std::size_t i = 0; i < script_.triggers.size(); ++i) {
         const Trigger& t = script_.triggers[i];
         const bool due = t.kind == TriggerKind::at_time ? now >= t.time_us : passes >= t.pass;

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include "automaton/program_entry.h"
 #include "platform/headless/headless_host.h"
+#include "platform/program.h"
 
 namespace platform::headless {
 namespace {
@@ -38,7 +38,7 @@ int run_headless(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::int32_t clock_cs = script.clock_cs;
     HeadlessHost host(std::move(script), std::cout);
-    const int status = automaton::run_program(host, clock_cs);
+    const int status = run_program({host, clock_cs});
     std::cout.flush();
     return status;
 }

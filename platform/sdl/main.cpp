@@ -1,7 +1,7 @@
 #include <iostream>
 #include <string>
 
-#include "automaton/program_entry.h"
+#include "platform/program.h"
 #include "platform/sdl/local_clock.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -12,5 +12,5 @@ int main() {
         std::cerr << "trelunax: cannot open a window: " << failure_reason << "\n";
         return 1;
     }
-    return automaton::run_program(*host, platform::sdl::local_time_of_day_cs());
+    return platform::run_program({*host, platform::sdl::local_time_of_day_cs()});
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "automaton/program_state.h"
 #include "platform/machine.h"
 #include "platform/sdl/local_clock.h"
 #include "platform/sdl/screenshot.h"
@@ -43,7 +42,7 @@ void SdlHost::service_call() {
 
 void SdlHost::refresh(Microseconds now_us) {
     next_refresh_us_ = now_us + refresh_period_us_;
-    pace_stats_.record(now_us, automaton::state().passes);
+    pace_stats_.record(now_us, program_passes());
     handle_events(nullptr);
     present_changes();
     // Opening the audio device can take a while; the first picture need not wait for it.

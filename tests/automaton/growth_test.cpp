@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "automaton/growth_step.h"
-#include "automaton/program_state.h"
+#include "automaton/main_loop.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 #include "tests/automaton/program_run.h"
 
 namespace {
@@ -28,17 +28,17 @@ TEST(Growth, GrownValueIsOneAboveTheHighestNeighbourAndTheSpaceAfterCode254) {
 
 TEST(Growth, EveryRunStartsWithTheSameCells) {
     ProgramRun run;
-    std::vector<automaton::CellPosition> written;
+    std::vector<state::CellPosition> written;
     run.end_after_pass(4);
     run.run();
-    const auto& cells = automaton::state().cells;
-    for (std::int16_t r = 0; r < automaton::field_rows; ++r)
-        for (std::int16_t c = 0; c < automaton::field_columns; ++c)
+    const auto& cells = state::program_state().cells;
+    for (std::int16_t r = 0; r < state::field_rows; ++r)
+        for (std::int16_t c = 0; c < state::field_columns; ++c)
             if (cells.value(r, c)) written.push_back({r, c});
-    const std::vector<automaton::CellPosition> expected = {{1, 61}, {19, 62}, {35, 24}, {43, 43}};
+    const std::vector<state::CellPosition> expected = {{1, 61}, {19, 62}, {35, 24}, {43, 43}};
     EXPECT_EQ(written, expected);
     for (const auto& p : expected) EXPECT_EQ(cells.value(p.row, p.column), 1);
-    EXPECT_EQ(automaton::state().passes, 4);
+    EXPECT_EQ(state::program_state().passes, 4);
 }
 
 // The growth rule computed on its own, from the generator's definition, to compare with the
@@ -65,12 +65,12 @@ TEST(Growth, FieldAfterManyPassesEqualsAnIndependentComputation) {
     ProgramRun run;
     run.end_after_pass(passes);
     run.run(3600 * platform::microseconds_per_second);
-    ASSERT_EQ(automaton::state().passes, passes);
+    ASSERT_EQ(state::program_state().passes, passes);
     const auto expected = independent_field(passes);
-    const auto& cells = automaton::state().cells;
+    const auto& cells = state::program_state().cells;
     int highest = 0;
-    for (std::int16_t r = 0; r < automaton::field_rows; ++r)
-        for (std::int16_t c = 0; c < automaton::field_columns; ++c) {
+    for (std::int16_t r = 0; r < state::field_rows; ++r)
+        for (std::int16_t c = 0; c < state::field_columns; ++c) {
             ASSERT_EQ(cells.value(r, c), expected[r][c]) << "row " << r << " column " << c;
             highest = std::max(highest, expected[r][c]);
         }

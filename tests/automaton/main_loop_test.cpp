@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "automaton/program_state.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 #include "tests/automaton/program_run.h"
 
 namespace {
@@ -43,8 +43,8 @@ TEST(MainLoop, EscEndsGrowthAtOnceAndF1BeforeTheNextGrowthStep) {
         run.keys_after_pass.emplace(3, key);
         run.keys_after_pass.emplace(3, "x");  // the help screen's key, already waiting
         EXPECT_EQ(run.run(), 0);
-        EXPECT_EQ(automaton::state().passes, 3);
-        EXPECT_EQ(automaton::state().activity, automaton::Activity::help);
+        EXPECT_EQ(state::program_state().passes, 3);
+        EXPECT_EQ(state::program_state().activity, state::Activity::help);
         ASSERT_EQ(run.host.modes.size(), 2u);
         EXPECT_EQ(run.host.modes[1], platform::VideoMode::ega_640x350);
         EXPECT_EQ(run.host.end_statuses, std::vector<int>{0});
@@ -58,9 +58,9 @@ TEST(MainLoop, OtherKeysAreConsumedWithoutEffect) {
         run.keys_after_pass.emplace(2, key);
     run.end_after_pass(10);
     EXPECT_EQ(run.run(), 0);
-    EXPECT_EQ(automaton::state().passes, 10);
-    EXPECT_EQ(automaton::state().delay_count, 0);
-    EXPECT_EQ(automaton::state().cursor, (automaton::CellPosition{30, 40}));
+    EXPECT_EQ(state::program_state().passes, 10);
+    EXPECT_EQ(state::program_state().delay_count, 0);
+    EXPECT_EQ(state::program_state().cursor, (state::CellPosition{30, 40}));
 }
 
 TEST(MainLoop, PassesKeepThePaceOfTheMachine) {
@@ -80,7 +80,7 @@ TEST(MainLoop, EachGrowthStepDrawsItsCellLightCyanOnBlue) {
     ProgramRun run;
     // Stop right after the first growth step, before anything else is drawn.
     EXPECT_EQ(run.run(platform::key_read_cost_us), testing_support::stopped_by_test);
-    EXPECT_EQ(automaton::state().passes, 1);
+    EXPECT_EQ(state::program_state().passes, 1);
     // Row 43, column 43 shows the glyph of code 33 (value 1): pixel row 336, x 336.
     const auto font = testing_support::patterned_font();
     const auto& adapter = platform::machine().adapter;
@@ -102,7 +102,7 @@ TEST(MainLoop, EnterReachesEditorModeAndGrowthGoesOnAfterIt) {
     run.keys_after_pass.emplace(5, esc);  // leaves editor mode only
     run.end_after_pass(8);
     EXPECT_EQ(run.run(), 0);
-    EXPECT_EQ(automaton::state().passes, 8);
+    EXPECT_EQ(state::program_state().passes, 8);
 }
 
 }  // namespace

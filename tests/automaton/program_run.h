@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "automaton/program_entry.h"
-#include "automaton/program_state.h"
+#include "platform/program.h"
+#include "state/program_state.h"
 #include "tests/support/font_fixture.h"
 #include "tests/support/test_host.h"
 
@@ -32,16 +32,15 @@ struct ProgramRun {
         host.stop_at_us = stop_at_us;
         std::int64_t fed_through = 0;
         host.on_service_call = [this, &fed_through] {
-            platform::machine().working_folder = folder.path();
-            const std::int64_t passes = automaton::state().passes;
+            const std::int64_t passes = state::program_state().passes;
             for (; fed_through < passes; ++fed_through) {
-                delay_after_pass.push_back(automaton::state().delay_count);
+                delay_after_pass.push_back(state::program_state().delay_count);
                 time_after_pass.push_back(platform::machine().now_us);
                 const auto [first, last] = keys_after_pass.equal_range(fed_through + 1);
                 for (auto it = first; it != last; ++it) platform::machine().keys.push(it->second);
             }
         };
-        status = automaton::run_program(host, 12 * 60 * 60 * 100);
+        status = platform::run_program({host, 12 * 60 * 60 * 100, folder.path()});
         return status;
     }
 };

@@ -1,13 +1,12 @@
-#include "editor/blink_cursor.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "automaton/program_state.h"
+#include "editor/editor_mode.h"
 #include "platform/machine.h"
 #include "platform/services.h"
+#include "state/program_state.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -50,8 +49,8 @@ class BlinkCursor : public ::testing::Test {
     // pixel shows.
     void start_at(std::int32_t time_of_day_cs) {
         host.on_service_call = nullptr;
-        platform::start_machine(host, time_of_day_cs);
-        automaton::reset_state();
+        platform::start_machine({host, time_of_day_cs});
+        state::reset_program_state();
         platform::set_mode(platform::VideoMode::vga_640x480);
         for (int y = cell_pixel_row - 1; y <= cell_pixel_row + 8; ++y)
             for (int x = cell_x - 1; x <= cell_x + 8; ++x)

@@ -1,23 +1,23 @@
-#include "editor/run_editor_mode.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "automaton/program_state.h"
+#include "editor/editor_mode.h"
+#include "glyphs/draw_glyphs.h"
 #include "platform/machine.h"
 #include "platform/services.h"
+#include "state/program_state.h"
 #include "tests/support/font_fixture.h"
 #include "tests/support/test_host.h"
 
 namespace {
 
-using automaton::CellPosition;
-using automaton::state;
 using platform::KeyString;
 using platform::machine;
+using state::CellPosition;
+using state::program_state;
 
 const KeyString esc = platform::character_key(platform::code::esc);
 const KeyString enter = platform::character_key(platform::code::enter);
@@ -54,7 +54,7 @@ class EditorMode : public ::testing::Test {
         testing_support::start_test_machine(host);
         host.stop_at_us = 5 * platform::microseconds_per_second;
         platform::set_mode(platform::VideoMode::vga_640x480);
-        state().font.bytes = testing_support::patterned_font();
+        program_state().font.bytes = testing_support::patterned_font();
         host.on_service_call = [this] {
             feed_next_key();
             if (logging) log_set_cells();
@@ -79,21 +79,19 @@ class EditorMode : public ::testing::Test {
     // draws; every visible cell holds not_written, so the cell that differs there is the one
     // just set. Putting not_written back lets a second write of the same value show too.
     void start_logging() {
-        for (std::int16_t row = automaton::first_row; row <= automaton::last_row; ++row)
-            for (std::int16_t column = automaton::first_column; column <= automaton::last_column;
-                 ++column)
-                state().cells.store(row, column, not_written);
+        for (std::int16_t row = state::first_row; row <= state::last_row; ++row)
+            for (std::int16_t column = state::first_column; column <= state::last_column; ++column)
+                program_state().cells.store(row, column, not_written);
         logging = true;
     }
 
     void log_set_cells() {
-        for (std::int16_t row = automaton::first_row; row <= automaton::last_row; ++row)
-            for (std::int16_t column = automaton::first_column; column <= automaton::last_column;
-                 ++column)
-                if (const std::int16_t value = state().cells.value(row, column);
+        for (std::int16_t row = state::first_row; row <= state::last_row; ++row)
+            for (std::int16_t column = state::first_column; column <= state::last_column; ++column)
+                if (const std::int16_t value = program_state().cells.value(row, column);
                     value != not_written) {
                     set_cells.push_back({row, column, value});
-                    state().cells.store(row, column, not_written);
+                    program_state().cells.store(row, column, not_written);
                 }
     }
 
@@ -103,7 +101,10 @@ class EditorMode : public ::testing::Test {
         const int top_y = 8 * (cell.row - 1);
         for (int r = 0; r < 8; ++r)
             for (int bit = 0; bit < 8; ++bit) {
-                const bool lit = (state().font.glyph_row(code, r) >> (7 - bit)) & 1;
+                const bool lit =
+                    (program_state().font.bytes[state::glyph_record_bytes * code + r] >>
+                     (7 - bit)) &
+                    1;
                 if (machine().adapter.pixel(left_x + bit, top_y + r) !=
                     (lit ? cell_foreground : cell_background))
                     return false;
@@ -142,12 +143,12 @@ TEST_F(EditorMode, ArrowAndJumpKeysMoveTheCursorAndDrawNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from.row << "," << c.from.column << " key "
                                         << static_cast<int>(c.key[1]));
-        state().cursor = c.from;
+        program_state().cursor = c.from;
         visit({c.key, esc});
-        EXPECT_EQ(state().cursor, c.to);
+        EXPECT_EQ(program_state().cursor, c.to);
     }
     EXPECT_TRUE(set_cells.empty());
-    EXPECT_EQ(state().position1, (CellPosition{45, 33}));
+    EXPECT_EQ(program_state().position1, (CellPosition{45, 33}));
 }
 
 TEST_F(EditorMode, WritingStoresAndDrawsTheCharacterThenAdvances) {
@@ -163,25 +164,25 @@ TEST_F(EditorMode, WritingStoresAndDrawsTheCharacterThenAdvances) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.code));
-        state().cursor = c.from;
+        program_state().cursor = c.from;
         const KeyString key = platform::character_key(c.code);
         visit({key, esc});
-        EXPECT_EQ(state().cells.value(c.from.row, c.from.column), value_of(c.code));
+        EXPECT_EQ(program_state().cells.value(c.from.row, c.from.column), value_of(c.code));
         EXPECT_TRUE(shows_character(c.from, c.code));
-        EXPECT_EQ(state().cursor, c.to);
-        EXPECT_EQ(state().editor.last_character, key);
+        EXPECT_EQ(program_state().cursor, c.to);
+        EXPECT_EQ(program_state().editor.last_character, key);
     }
-    EXPECT_EQ(state().position1, automaton::start_cursor);
+    EXPECT_EQ(program_state().position1, state::start_cursor);
 }
 
 // Only the two-character keys move the cursor; their second characters alone are written.
 TEST_F(EditorMode, ScanCodeLettersTypedAloneAreWritten) {
     for (const char letter : std::string("HPKMIQGORS;")) {
         SCOPED_TRACE(letter);
-        state().cursor = {20, 20};
+        program_state().cursor = {20, 20};
         visit({std::string(1, letter), esc});
-        EXPECT_EQ(state().cells.value(20, 20), value_of(letter));
-        EXPECT_EQ(state().cursor, (CellPosition{20, 21}));
+        EXPECT_EQ(program_state().cells.value(20, 20), value_of(letter));
+        EXPECT_EQ(program_state().cursor, (CellPosition{20, 21}));
     }
 }
 
@@ -198,12 +199,12 @@ TEST_F(EditorMode, F1RepeatsTheLastCharacterOfTheVisit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.size());
-        state().cursor = {30, 40};
+        program_state().cursor = {30, 40};
         start_logging();
         set_cells.clear();
         visit(c.keys);
         EXPECT_EQ(set_cells, c.expected);
-        EXPECT_EQ(state().cursor,
+        EXPECT_EQ(program_state().cursor,
                   (CellPosition{30, static_cast<std::int16_t>(40 + c.expected.size())}));
     }
 }
@@ -225,22 +226,22 @@ TEST_F(EditorMode, ControlCharactersAndUnknownExtendedKeysAreIgnored) {
         SCOPED_TRACE(testing::Message()
                      << key.size() << " bytes, last "
                      << static_cast<int>(static_cast<unsigned char>(key.back())));
-        state().cursor = {30, 40};
+        program_state().cursor = {30, 40};
         start_logging();
         set_cells.clear();
         visit({"A", key, esc});
         EXPECT_EQ(set_cells, (std::vector<SetCellCall>{{30, 40, value_of('A')}}));
-        EXPECT_EQ(state().cursor, (CellPosition{30, 41}));
-        EXPECT_EQ(state().editor.last_character, "A");
+        EXPECT_EQ(program_state().cursor, (CellPosition{30, 41}));
+        EXPECT_EQ(program_state().editor.last_character, "A");
     }
 }
 
 TEST_F(EditorMode, EnterOrEscLeavesWithTheKeyInTheKeyString) {
     for (const KeyString& key : {enter, esc}) {
-        state().activity = automaton::Activity::growing;
+        program_state().activity = state::Activity::growing;
         visit({"q", key});
-        EXPECT_EQ(state().key, key);
-        EXPECT_EQ(state().activity, automaton::Activity::editor);
+        EXPECT_EQ(program_state().key, key);
+        EXPECT_EQ(program_state().activity, state::Activity::editor);
     }
 }
 
@@ -259,22 +260,22 @@ TEST_F(EditorMode, RectangleFillRunsFromPosition1TowardsTheCursor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.position1.row << "," << c.position1.column);
-        state().position1 = c.position1;
-        state().cursor = c.cursor;
+        program_state().position1 = c.position1;
+        program_state().cursor = c.cursor;
         start_logging();
         set_cells.clear();
         visit({del, esc});
         EXPECT_EQ(set_cells, c.expected);
         for (const SetCellCall& call : c.expected)
             EXPECT_TRUE(shows_character({call.row, call.column}, ' '));
-        EXPECT_EQ(state().cursor, c.cursor);
-        EXPECT_EQ(state().position1, c.position1);
+        EXPECT_EQ(program_state().cursor, c.cursor);
+        EXPECT_EQ(program_state().position1, c.position1);
     }
 }
 
 TEST_F(EditorMode, DeleteTwiceFillsTheSameRectangleWithTheLastCharacterTwice) {
-    state().position1 = {10, 70};
-    state().cursor = {5, 59};
+    program_state().position1 = {10, 70};
+    program_state().cursor = {5, 59};
     start_logging();
     visit({"#", del, del, esc});
 
@@ -284,36 +285,36 @@ TEST_F(EditorMode, DeleteTwiceFillsTheSameRectangleWithTheLastCharacterTwice) {
             for (std::int16_t column = 70; column >= 60; --column)
                 expected.push_back({row, column, value_of('#')});
     EXPECT_EQ(set_cells, expected);
-    EXPECT_EQ(state().cursor, (CellPosition{5, 60}));
-    EXPECT_EQ(state().position1, (CellPosition{10, 70}));
-    EXPECT_EQ(state().editor.last_character, "#");
+    EXPECT_EQ(program_state().cursor, (CellPosition{5, 60}));
+    EXPECT_EQ(program_state().position1, (CellPosition{10, 70}));
+    EXPECT_EQ(program_state().editor.last_character, "#");
 }
 
 TEST_F(EditorMode, InsertMarksTheCornerForTheNextFill) {
-    state().cursor = {20, 15};
+    program_state().cursor = {20, 15};
     start_logging();
     visit({insert, right, up, del, esc});
-    EXPECT_EQ(state().position1, (CellPosition{20, 15}));
+    EXPECT_EQ(program_state().position1, (CellPosition{20, 15}));
     EXPECT_EQ(set_cells,
               (std::vector<SetCellCall>{{20, 15, 0}, {20, 16, 0}, {19, 15, 0}, {19, 16, 0}}));
 }
 
 TEST_F(EditorMode, LeavingAndEnteringAgainKeepsCursorAndPosition1ButNotTheLastCharacter) {
     visit({up, insert, "Q", esc});
-    EXPECT_EQ(state().editor.last_character, "Q");
+    EXPECT_EQ(program_state().editor.last_character, "Q");
 
     start_logging();
     visit({f1, left, del, esc});
-    EXPECT_EQ(state().cursor, (CellPosition{29, 40}));
-    EXPECT_EQ(state().position1, (CellPosition{29, 40}));
+    EXPECT_EQ(program_state().cursor, (CellPosition{29, 40}));
+    EXPECT_EQ(program_state().position1, (CellPosition{29, 40}));
     EXPECT_EQ(set_cells, (std::vector<SetCellCall>{{29, 40, 0}}));
-    EXPECT_TRUE(state().editor.last_character.empty());
+    EXPECT_TRUE(program_state().editor.last_character.empty());
 }
 
 TEST_F(EditorMode, BarBlinksOverTheCursorsCellAndLeavesItAsItWas) {
     const CellPosition cell{12, 34};
-    automaton::set_cell(cell.row, cell.column, value_of('A'));
-    state().cursor = cell;
+    glyphs::set_cell(cell.row, cell.column, value_of('A'));
+    program_state().cursor = cell;
     const int left_x = 8 * (cell.column - 1);
     const int top_y = 8 * (cell.row - 1);
     bool bar_seen = false;

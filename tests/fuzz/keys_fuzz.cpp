@@ -13,10 +13,10 @@
 #include <ostream>
 #include <vector>
 
-#include "automaton/program_state.h"
 #include "platform/headless/script.h"
 #include "platform/keyboard/key_string.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/reliability/watched_host.h"
 #include "tests/support/font_fixture.h"
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> problems = watch.problems();
     for (const std::string& problem : reliability::end_problems(host, status, help_page))
         problems.push_back(problem);
-    if (automaton::state().failure_route.handling)
+    if (state::program_state().failure_route.handling)
         problems.push_back("a failure took the route to the help screen");
     fuzzing::fail_on(problems);
     return 0;

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "automaton/program_state.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/headless/script.h"
+#include "state/program_state.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/reliability/watched_host.h"
 #include "tests/support/font_fixture.h"

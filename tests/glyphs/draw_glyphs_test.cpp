@@ -58,7 +58,7 @@ class DrawGlyphs : public ::testing::Test {
     }
 
     testing_support::TestHost host;
-    glyphs::FontTable font{testing_support::patterned_font()};
+    state::FontTable font{testing_support::patterned_font()};
 };
 
 TEST_F(DrawGlyphs, LightCyanOnBlueFillsPlaneZeroClearsPlaneTwoAndCopiesTheGlyphToOneAndThree) {
@@ -161,7 +161,7 @@ TEST_F(DrawGlyphs, ProgramsTheBitMaskOnceAndTheMapMaskFiveTimesWhateverTheText) 
 }
 
 TEST_F(DrawGlyphs, RecordBytes8To15AndRecords0To31NeverReachTheScreen) {
-    auto draw_every_cell_code = [](const glyphs::FontTable& table) {
+    auto draw_every_cell_code = [](const state::FontTable& table) {
         machine().adapter.memory().clear();
         for (int code = 32; code <= 255; ++code) {
             const int cell = code - 32;
@@ -171,7 +171,7 @@ TEST_F(DrawGlyphs, RecordBytes8To15AndRecords0To31NeverReachTheScreen) {
         }
         return memory_now();
     };
-    glyphs::FontTable changed = font;
+    state::FontTable changed = font;
     for (std::size_t i = 0; i < changed.bytes.size(); ++i)
         if (i % 16 >= 8 || i < 32 * 16) changed.bytes[i] = static_cast<std::uint8_t>(~i);
     EXPECT_EQ(draw_every_cell_code(changed), draw_every_cell_code(font));
@@ -182,7 +182,7 @@ TEST_F(DrawGlyphs, RecordBytes8To15AndRecords0To31NeverReachTheScreen) {
 }
 
 TEST_F(DrawGlyphs, RowsBeyondTheEndOfAShortTableDrawAsNoPixels) {
-    const glyphs::FontTable short_table{testing_support::patterned_font(16 * 'A' + 3)};
+    const state::FontTable short_table{testing_support::patterned_font(16 * 'A' + 3)};
     glyphs::draw_glyphs("AB", short_table, light_cyan, blue, 0, 0);
     for (int r = 0; r < 8; ++r) {
         const std::uint8_t a_row = r < 3 ? font.bytes[16 * 'A' + r] : 0;

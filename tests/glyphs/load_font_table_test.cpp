@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "glyphs/font_table.h"
+#include "glyphs/draw_glyphs.h"
 #include "platform/failure.h"
 #include "platform/machine.h"
 #include "tests/support/font_fixture.h"
@@ -42,7 +42,7 @@ TEST_F(LoadFontTable, TakesTheFirst4096BytesOfAFileOfAnyLengthAndClosesIt) {
         const auto bytes = patterned_font(size);
         folder.write_file("fonty/kamenic8.fon", bytes);
         const std::size_t descriptors = open_descriptors();
-        const glyphs::FontTable table = glyphs::load_font_table();
+        const state::FontTable table = glyphs::load_font_table();
         const std::size_t kept = std::min<std::size_t>(size, 4096);
         EXPECT_EQ(table.bytes, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + kept))
             << size << " bytes";

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "automaton/program_state.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 #include "tests/help/program_on_test_host.h"
 #include "tests/help/text_page.h"
 
@@ -24,15 +24,15 @@ constexpr int middle_text_row = 12;
 constexpr std::string_view fatal_prompt = "Press any key to end.";
 
 bool in_help() {
-    return automaton::state().activity == automaton::Activity::help;
+    return state::program_state().activity == state::Activity::help;
 }
 bool handling() {
-    return automaton::state().failure_route.handling;
+    return state::program_state().failure_route.handling;
 }
 
 void esc_after_a_few_passes(ProgramOnTestHost& program) {
     program.put_font_file();
-    program.once_when([] { return automaton::state().passes == esc_pass; }, put_key(esc));
+    program.once_when([] { return state::program_state().passes == esc_pass; }, put_key(esc));
 }
 
 void expect_fatal_report(const ProgramOnTestHost& program, int status, const std::string& message) {
@@ -68,7 +68,7 @@ TEST(FailureRoute, AFailureInTheHelpScreenEnteredByEscShowsItAgainFromTheTop) {
         EXPECT_EQ(program.host.end_statuses, std::vector<int>{0});
         EXPECT_TRUE(program.host.fatal_messages.empty());
         EXPECT_TRUE(handling());
-        EXPECT_EQ(automaton::state().passes, esc_pass);
+        EXPECT_EQ(state::program_state().passes, esc_pass);
         EXPECT_TRUE(shows_text_page(platform::machine().adapter, testing_support::help_page_rows(),
                                     testing_support::blue_rgb));
     }
@@ -109,7 +109,7 @@ TEST(FailureRoute, AFailureBeforeArmingEndsInTheFatalReport) {
         program.once_when([&program] { return in_fatal_report_wait(program.host); },
                           put_key(any_key));
         expect_fatal_report(program, program.run(), "Failure 7: Out of memory");
-        EXPECT_FALSE(automaton::state().failure_route.armed);
+        EXPECT_FALSE(state::program_state().failure_route.armed);
         EXPECT_FALSE(program.help_began_us);
     }
 }
@@ -121,13 +121,13 @@ namespace {
 TEST(FailureRoute, MemoryExhaustedWhileGrowingLeadsToTheHelpScreen) {
     ProgramOnTestHost program;
     program.put_font_file();
-    program.once_when([] { return automaton::state().passes == 10; },
+    program.once_when([] { return state::program_state().passes == 10; },
                       [] { throw std::bad_alloc(); });
     program.once_when(in_help_wait, put_key(" "));
     EXPECT_EQ(program.run(), 0);
     EXPECT_TRUE(program.host.fatal_messages.empty());
-    EXPECT_TRUE(automaton::state().failure_route.handling);
-    EXPECT_EQ(automaton::state().passes, 10);
+    EXPECT_TRUE(state::program_state().failure_route.handling);
+    EXPECT_EQ(state::program_state().passes, 10);
 }
 
 }  // namespace

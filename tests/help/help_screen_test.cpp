@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "automaton/program_state.h"
 #include "platform/machine.h"
 #include "platform/services.h"
+#include "state/program_state.h"
 #include "tests/help/program_on_test_host.h"
 #include "tests/help/text_page.h"
 
@@ -23,7 +23,7 @@ constexpr Microseconds wait_before_key_us = 10'000;
 const std::vector<VideoMode> growth_then_help = {VideoMode::vga_640x480, VideoMode::ega_640x350};
 
 std::function<bool()> after_pass(std::int64_t pass) {
-    return [pass] { return automaton::state().passes == pass; };
+    return [pass] { return state::program_state().passes == pass; };
 }
 
 // Esc after a few growth steps; a key some time into the help screen's wait, whose moment
@@ -81,7 +81,7 @@ TEST(HelpScreen, AKeyAlreadyWaitingEndsTheWaitAtOnce) {
         platform::machine().keys.push(esc);
     });
     EXPECT_EQ(program.run(), 0);
-    EXPECT_EQ(automaton::state().activity, automaton::Activity::help);
+    EXPECT_EQ(state::program_state().activity, state::Activity::help);
     EXPECT_EQ(program.host.end_statuses, std::vector<int>{0});
     ASSERT_TRUE(program.help_began_us);
     EXPECT_EQ(platform::machine().now_us, *program.help_began_us + platform::key_read_cost_us);
@@ -94,7 +94,7 @@ TEST(HelpScreen, AMissingFontFolderShowsItRightAfterTheOpeningPicture) {
     ProgramOnTestHost program;  // no fonty folder
     int centre_colour = -1;
     int corner_colour = -1;
-    program.once_when([] { return automaton::state().activity == automaton::Activity::help; },
+    program.once_when([] { return state::program_state().activity == state::Activity::help; },
                       [&] {
                           centre_colour = platform::machine().adapter.pixel(centre.x, centre.y);
                           corner_colour = platform::machine().adapter.pixel(0, 0);
@@ -103,8 +103,8 @@ TEST(HelpScreen, AMissingFontFolderShowsItRightAfterTheOpeningPicture) {
     EXPECT_EQ(program.run(), 0);
     EXPECT_EQ(centre_colour, yellow);
     EXPECT_EQ(corner_colour, blue);
-    EXPECT_EQ(automaton::state().passes, 0);
-    EXPECT_TRUE(automaton::state().failure_route.handling);
+    EXPECT_EQ(state::program_state().passes, 0);
+    EXPECT_TRUE(state::program_state().failure_route.handling);
     EXPECT_EQ(program.host.modes, growth_then_help);
     EXPECT_TRUE(program.host.fatal_messages.empty());
     EXPECT_TRUE(shows_text_page(platform::machine().adapter, testing_support::help_page_rows(),

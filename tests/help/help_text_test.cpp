@@ -1,5 +1,3 @@
-#include "help/help_text.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -7,6 +5,8 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+
+#include "help/help_screen.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "tests/help/program_on_test_host.h"
 
-#include "automaton/program_entry.h"
-#include "automaton/program_state.h"
-#include "help/help_text.h"
+#include "help/help_screen.h"
+#include "platform/program.h"
+#include "state/program_state.h"
 
 namespace testing_support {
 namespace {
@@ -30,9 +30,7 @@ std::function<void()> put_key(const platform::KeyString& key) {
 }
 
 void ProgramOnTestHost::on_service_call() {
-    // The entry makes a fresh machine, so the folder is set on it here.
-    platform::machine().working_folder = folder.path();
-    if (!help_began_us && automaton::state().activity == automaton::Activity::help)
+    if (!help_began_us && state::program_state().activity == state::Activity::help)
         help_began_us = platform::machine().now_us;
     for (Pending& p : pending_) {
         if (p.done || !p.condition()) continue;
@@ -43,12 +41,12 @@ void ProgramOnTestHost::on_service_call() {
 
 int ProgramOnTestHost::run() {
     host.on_service_call = [this] { on_service_call(); };
-    return automaton::run_program(host, noon_cs);
+    return platform::run_program({host, noon_cs, folder.path()});
 }
 
 bool in_help_wait() {
     const platform::Machine& m = platform::machine();
-    return automaton::state().activity == automaton::Activity::help &&
+    return state::program_state().activity == state::Activity::help &&
            m.adapter.mode() == platform::VideoMode::ega_640x350 && m.text.row == prompt_row &&
            m.text.column == static_cast<int>(help::help_prompt.size()) + 1;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "help/help_text.h"
+#include "help/help_screen.h"
 #include "platform/image/frame_pixels.h"
 #include "platform/vga/display_font.h"
 

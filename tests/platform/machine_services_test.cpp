@@ -54,7 +54,7 @@ TEST_F(MachineServices, KeyBufferKeepsFifteenKeysAndDropsTheRest) {
 }
 
 TEST_F(MachineServices, ClockCountsWholeHundredthsFromTheTimeOfDayAndWrapsAtMidnight) {
-    platform::start_machine(host, platform::centiseconds_per_day - 5);  // 23:59:59.95
+    platform::start_machine({host, platform::centiseconds_per_day - 5});  // 23:59:59.95
     EXPECT_FLOAT_EQ(platform::clock(), 86399.95f);
     platform::spend_machine_time(9999);  // not yet a whole hundredth
     EXPECT_FLOAT_EQ(platform::clock(), 86399.95f);

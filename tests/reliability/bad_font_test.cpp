@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
-#include "automaton/program_state.h"
 #include "platform/image/frame_pixels.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 #include "tests/reliability/key_feed.h"
 #include "tests/reliability/watched_run.h"
 
@@ -39,7 +39,7 @@ const std::vector<std::uint8_t>& opening_picture() {
         reliability::WatchedRun run;
         std::vector<std::uint8_t> seen;
         run.on_service_call = [&] {
-            if (seen.empty() && automaton::state().font.bytes.size() == patterned_font().size())
+            if (seen.empty() && state::program_state().font.bytes.size() == patterned_font().size())
                 seen = platform::frame_rgb(platform::machine().adapter);
         };
         run.script.stop_us = platform::microseconds_per_second / 100;
@@ -78,8 +78,8 @@ std::vector<std::string> help_right_after_opening_picture(
     const auto before = listing(run.folder.path());
     HelpEntry entry;
     run.on_service_call = [&] {
-        const automaton::ProgramState& s = automaton::state();
-        if (!entry.seen && s.activity == automaton::Activity::help) {
+        const state::ProgramState& s = state::program_state();
+        if (!entry.seen && s.activity == state::Activity::help) {
             entry = {true, s.passes, s.failure_route.handling,
                      platform::frame_rgb(platform::machine().adapter) == picture};
         }
@@ -169,7 +169,7 @@ TEST(BadFontFile, AFileOfAnyLengthLoadsAndTheGlyphsGrowAsItGivesThem) {
         run.on_service_call = reliability::type_every_code_then_end(passes_of_growth);
         EXPECT_EQ(run.run(), 0) << c.what;
         EXPECT_EQ(run.problems(page), std::vector<std::string>{}) << c.what;
-        EXPECT_GT(automaton::state().passes, passes_of_growth) << c.what;
+        EXPECT_GT(state::program_state().passes, passes_of_growth) << c.what;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "tests/reliability/blink_watch.h"
 
-#include "automaton/program_state.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 #include "tests/reliability/program_watch.h"
 
 namespace reliability {
@@ -27,7 +27,7 @@ void BlinkWatch::keys_put() {
 }
 
 void BlinkWatch::on_service_call() {
-    const automaton::ProgramState& s = automaton::state();
+    const state::ProgramState& s = state::program_state();
     // A key read since the last call ends the phase under way early, and the phase after it
     // at once.
     const std::size_t keys_waiting = platform::machine().keys.size();
@@ -36,7 +36,7 @@ void BlinkWatch::on_service_call() {
         cut_next_ = true;
     }
     keys_waiting_ = keys_waiting;
-    if (s.activity != automaton::Activity::editor) {
+    if (s.activity != state::Activity::editor) {
         in_phase_ = false;
         return;
     }
@@ -65,7 +65,7 @@ void BlinkWatch::on_service_call() {
     }
 }
 
-void BlinkWatch::start_phase(bool shown, automaton::CellPosition cell) {
+void BlinkWatch::start_phase(bool shown, state::CellPosition cell) {
     in_phase_ = true;
     shown_ = shown;
     cell_ = cell;

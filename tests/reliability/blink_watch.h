@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "automaton/cell_field.h"
 #include "platform/machine_time.h"
+#include "state/cell_field.h"
 
 namespace reliability {
 
@@ -26,12 +26,12 @@ class BlinkWatch {
     long midnight_phases_judged() const { return midnight_phases_judged_; }
 
   private:
-    void start_phase(bool shown, automaton::CellPosition cell);
+    void start_phase(bool shown, state::CellPosition cell);
     void judge_phase();
 
     bool in_phase_ = false;
     bool shown_ = false;
-    automaton::CellPosition cell_{0, 0};
+    state::CellPosition cell_{0, 0};
     platform::Microseconds start_us_ = 0;
     std::size_t keys_waiting_ = 0;
     bool cut_ = false;

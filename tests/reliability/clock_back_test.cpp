@@ -3,8 +3,8 @@
 // blinking in phases of a tenth of a second, and the key pressed after it is taken.
 #include <gtest/gtest.h>
 
-#include "automaton/program_state.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 #include "tests/reliability/blink_watch.h"
 #include "tests/reliability/watched_run.h"
 
@@ -43,8 +43,8 @@ TEST(ClockGoingBack, TheBarBlinksOnAcrossMidnightAndTheNextKeyIsTaken) {
     EXPECT_EQ(blink.midnight_phases_judged(), 1);
     // Three seconds of blinking, ten phases a second, less the phases cut by keys.
     EXPECT_GE(blink.phases_judged(), 25);
-    EXPECT_EQ(automaton::state().cells.value(30, 40), 'M' - 32);
-    EXPECT_EQ(automaton::state().cursor, (automaton::CellPosition{30, 41}));
+    EXPECT_EQ(state::program_state().cells.value(30, 40), 'M' - 32);
+    EXPECT_EQ(state::program_state().cursor, (state::CellPosition{30, 41}));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
-#include "automaton/program_state.h"
 #include "platform/keyboard/key_buffer.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 
 namespace reliability {
 namespace {
@@ -47,8 +47,8 @@ std::function<void()> type_every_code_then_end(std::int64_t passes_of_growth) {
     return [progress, passes_of_growth] {
         Progress& p = *progress;
         p.keys.on_service_call();
-        const automaton::ProgramState& s = automaton::state();
-        if (p.keys.empty() && !p.end_after_pass && s.activity == automaton::Activity::growing &&
+        const state::ProgramState& s = state::program_state();
+        if (p.keys.empty() && !p.end_after_pass && s.activity == state::Activity::growing &&
             s.passes > 1)
             p.end_after_pass = s.passes + passes_of_growth;
         if (p.end_after_pass && !p.end_put && s.passes >= *p.end_after_pass) {

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
-#include "automaton/program_state.h"
 #include "platform/keyboard/key_buffer.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 #include "tests/reliability/watched_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -43,7 +43,7 @@ int cells_holding(std::int16_t value) {
     int count = 0;
     for (std::int16_t row = 1; row <= 60; ++row)
         for (std::int16_t column = 1; column <= 80; ++column)
-            count += automaton::state().cells.value(row, column) == value ? 1 : 0;
+            count += state::program_state().cells.value(row, column) == value ? 1 : 0;
     return count;
 }
 
@@ -55,13 +55,11 @@ TEST(KeyFlood, FifteenOfAThousandKeysAreKeptWhileGrowingAndInEditorMode) {
     std::int16_t delay_after_flood = -1;
     int x_cells_on_leaving = -1;
     run.on_service_call = [&] {
-        const automaton::ProgramState& s = automaton::state();
+        const state::ProgramState& s = state::program_state();
         if (growing_taken < 0 && s.passes == 5) growing_taken = flood("-");
         if (s.passes == 200 && delay_after_flood < 0) delay_after_flood = s.delay_count;
-        if (editor_taken < 0 && s.activity == automaton::Activity::editor)
-            editor_taken = flood("x");
-        if (editor_taken >= 0 && x_cells_on_leaving < 0 &&
-            s.activity == automaton::Activity::growing)
+        if (editor_taken < 0 && s.activity == state::Activity::editor) editor_taken = flood("x");
+        if (editor_taken >= 0 && x_cells_on_leaving < 0 && s.activity == state::Activity::growing)
             x_cells_on_leaving = cells_holding(x_value);
     };
     run.key_after_pass(300, character_key(platform::code::enter));
@@ -75,7 +73,7 @@ TEST(KeyFlood, FifteenOfAThousandKeysAreKeptWhileGrowingAndInEditorMode) {
     EXPECT_EQ(run.events().find("tone"), std::string::npos);
     EXPECT_EQ(editor_taken, kept_keys);
     EXPECT_EQ(x_cells_on_leaving, kept_keys);
-    EXPECT_EQ(automaton::state().cursor, (automaton::CellPosition{30, 40 + kept_keys}));
+    EXPECT_EQ(state::program_state().cursor, (state::CellPosition{30, 40 + kept_keys}));
 }
 
 TEST(KeyFlood, FloodsLeaveTheMemoryInUseAsItWas) {
@@ -87,7 +85,7 @@ TEST(KeyFlood, FloodsLeaveTheMemoryInUseAsItWas) {
     std::size_t settled_bytes = 0;
     std::size_t last_bytes = 0;
     run.on_service_call = [&] {
-        const std::int64_t passes = automaton::state().passes;
+        const std::int64_t passes = state::program_state().passes;
         if (floods_made == floods || passes != (floods_made + 1) * flood_every_passes) return;
         flood("a");
         ++floods_made;

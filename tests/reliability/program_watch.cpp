@@ -9,7 +9,7 @@
 namespace reliability {
 namespace {
 
-using automaton::CellPosition;
+using state::CellPosition;
 
 constexpr int cell_foreground = 11;
 constexpr int cell_background = 1;
@@ -107,9 +107,9 @@ void ProgramWatch::report(const std::string& problem) {
 
 void ProgramWatch::on_service_call() {
     ++service_calls_;
-    const automaton::ProgramState& s = automaton::state();
+    const state::ProgramState& s = state::program_state();
     check_positions(s);
-    if (!font_checked_ && (s.passes > 0 || s.activity == automaton::Activity::editor)) {
+    if (!font_checked_ && (s.passes > 0 || s.activity == state::Activity::editor)) {
         font_checked_ = true;
         if (s.font.bytes != font_) report("the font table differs from the font file");
     }
@@ -122,14 +122,14 @@ void ProgramWatch::on_service_call() {
 }
 
 void ProgramWatch::finish(bool run_was_stopped) {
-    const automaton::ProgramState& s = automaton::state();
+    const state::ProgramState& s = state::program_state();
     check_positions(s);
     const platform::VgaAdapter& adapter = platform::machine().adapter;
     if (adapter.mode() != platform::VideoMode::vga_640x480) return;
-    const bool editing = s.activity == automaton::Activity::editor;
+    const bool editing = s.activity == state::Activity::editor;
     int stopped_in_set_cell = run_was_stopped ? 1 : 0;
-    for (std::int16_t row = 0; row < automaton::field_rows; ++row)
-        for (std::int16_t column = 0; column < automaton::field_columns; ++column) {
+    for (std::int16_t row = 0; row < state::field_rows; ++row)
+        for (std::int16_t column = 0; column < state::field_columns; ++column) {
             const CellPosition cell{row, column};
             const std::int16_t value = s.cells.value(row, column);
             if (!visible(cell)) {
@@ -144,7 +144,7 @@ void ProgramWatch::finish(bool run_was_stopped) {
         }
 }
 
-void ProgramWatch::check_positions(const automaton::ProgramState& s) {
+void ProgramWatch::check_positions(const state::ProgramState& s) {
     if (!visible(s.cursor)) report("the cursor is at " + at_cell(s.cursor.row, s.cursor.column));
     if (!visible(s.position1))
         report("position1 is at " + at_cell(s.position1.row, s.position1.column));
@@ -152,7 +152,7 @@ void ProgramWatch::check_positions(const automaton::ProgramState& s) {
         report("the key buffer holds " + std::to_string(platform::machine().keys.size()));
 }
 
-void ProgramWatch::check_changed_rows(const automaton::ProgramState& s, bool all_rows) {
+void ProgramWatch::check_changed_rows(const state::ProgramState& s, bool all_rows) {
     platform::VgaAdapter& adapter = platform::machine().adapter;
     if (adapter.mode() != platform::VideoMode::vga_640x480) return;
     platform::DisplayMemory& memory = adapter.memory();
@@ -163,7 +163,7 @@ void ProgramWatch::check_changed_rows(const automaton::ProgramState& s, bool all
         memory.clear_dirty();
     }
     const std::optional<CellPosition> exempt =
-        s.activity == automaton::Activity::editor ? std::optional(s.cursor) : std::nullopt;
+        s.activity == state::Activity::editor ? std::optional(s.cursor) : std::nullopt;
     for (int row = 1; row <= visible_rows; ++row)
         if (pending_rows_.test(row)) check_row(row, exempt);
     const auto deferred = std::move(deferred_cells_);
@@ -198,7 +198,7 @@ void ProgramWatch::check_row(int row, std::optional<CellPosition> exempt) {
             }
         }
     }
-    const automaton::CellField& cells = automaton::state().cells;
+    const state::CellField& cells = state::program_state().cells;
     for (std::int16_t column = 1; column <= visible_columns; ++column) {
         const CellPosition cell{static_cast<std::int16_t>(row), column};
         std::int16_t& seen_value = seen_values_[row][column];
@@ -218,7 +218,7 @@ void ProgramWatch::check_row(int row, std::optional<CellPosition> exempt) {
 }
 
 void ProgramWatch::check_cell(CellPosition cell) {
-    const std::int16_t value = automaton::state().cells.value(cell.row, cell.column);
+    const std::int16_t value = state::program_state().cells.value(cell.row, cell.column);
     std::int16_t& shown = shown_values_[cell.row][cell.column];
     const auto flight = std::find(in_flight_.begin(), in_flight_.end(), cell);
     const bool was_in_flight = flight != in_flight_.end();

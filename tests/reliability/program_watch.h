@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "automaton/cell_field.h"
-#include "automaton/program_state.h"
 #include "platform/vga/vga_adapter.h"
+#include "state/cell_field.h"
+#include "state/program_state.h"
 
 namespace reliability {
 
@@ -24,7 +24,7 @@ inline constexpr int visible_columns = 80;
 inline constexpr std::int16_t highest_cell_value = 223;
 
 // Whether the cursor bar covers pixel lines 6 and 7 of the cell, all light cyan.
-bool bar_shown(const platform::VgaAdapter& adapter, automaton::CellPosition cell);
+bool bar_shown(const platform::VgaAdapter& adapter, state::CellPosition cell);
 
 class ProgramWatch {
   public:
@@ -43,17 +43,17 @@ class ProgramWatch {
     long service_calls() const { return service_calls_; }
 
   private:
-    void check_positions(const automaton::ProgramState& s);
-    void check_changed_rows(const automaton::ProgramState& s, bool all_rows);
-    void check_row(int row, std::optional<automaton::CellPosition> exempt);
-    void check_cell(automaton::CellPosition cell);
+    void check_positions(const state::ProgramState& s);
+    void check_changed_rows(const state::ProgramState& s, bool all_rows);
+    void check_row(int row, std::optional<state::CellPosition> exempt);
+    void check_cell(state::CellPosition cell);
     void report(const std::string& problem);
 
     std::vector<std::uint8_t> font_;
     long check_interval_;
     long service_calls_ = 0;
     long calls_since_check_ = 0;
-    std::optional<automaton::Activity> last_activity_;
+    std::optional<state::Activity> last_activity_;
     bool font_checked_ = false;
     // Rows changed on screen and not yet looked at.
     std::bitset<visible_rows + 1> pending_rows_;
@@ -62,16 +62,14 @@ class ProgramWatch {
     std::array<std::array<std::uint8_t, platform::bytes_per_line * platform::max_scan_lines>,
                platform::plane_count>
         seen_planes_{};
-    std::array<std::array<std::int16_t, automaton::field_columns>, automaton::field_rows>
-        seen_values_{};
+    std::array<std::array<std::int16_t, state::field_columns>, state::field_rows> seen_values_{};
     // Cells passed over while the cursor bar may cover them, to look at once it has moved.
-    std::vector<automaton::CellPosition> deferred_cells_;
+    std::vector<state::CellPosition> deferred_cells_;
     // The value each cell was last seen showing. set_cell stores a value and then asks for
     // its character, a service call, before it draws: a cell whose value is new may still
     // show the old one then, and must show the new one at the next look.
-    std::array<std::array<std::int16_t, automaton::field_columns>, automaton::field_rows>
-        shown_values_{};
-    std::vector<automaton::CellPosition> in_flight_;
+    std::array<std::array<std::int16_t, state::field_columns>, state::field_rows> shown_values_{};
+    std::vector<state::CellPosition> in_flight_;
     std::vector<std::string> problems_;
 };
 

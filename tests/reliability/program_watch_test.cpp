@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "automaton/program_state.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 #include "tests/reliability/watched_run.h"
 
 namespace {
@@ -29,8 +29,8 @@ void sound_run_keys(reliability::WatchedRun& run) {
 }
 
 // A visible cell that growth has written, so that it shows a glyph.
-automaton::CellPosition written_cell() {
-    const automaton::CellField& cells = automaton::state().cells;
+state::CellPosition written_cell() {
+    const state::CellField& cells = state::program_state().cells;
     for (std::int16_t row = 1; row <= 60; ++row)
         for (std::int16_t column = 1; column <= 80; ++column)
             if (cells.value(row, column) > 0 && cells.value(row, column) < 200)
@@ -46,7 +46,7 @@ TEST(ProgramWatch, FindsNothingWrongWithASoundRun) {
     EXPECT_EQ(run.run(), 0);
     EXPECT_EQ(run.problems(page), std::vector<std::string>{});
     // The run went through editor mode: two letters written from row 30 column 40, then Up.
-    EXPECT_EQ(automaton::state().cursor, (automaton::CellPosition{29, 42}));
+    EXPECT_EQ(state::program_state().cursor, (state::CellPosition{29, 42}));
 }
 
 TEST(ProgramWatch, NoticesEachKindOfFault) {
@@ -58,7 +58,7 @@ TEST(ProgramWatch, NoticesEachKindOfFault) {
     const Case cases[] = {
         {"a pixel of a cell changed",
          [] {
-             const automaton::CellPosition cell = written_cell();
+             const state::CellPosition cell = written_cell();
              const auto offset =
                  static_cast<std::uint16_t>(8 * (cell.row - 1) * 80 + cell.column - 1);
              platform::machine().adapter.memory().set_byte(2, offset, 0x81);
@@ -66,29 +66,30 @@ TEST(ProgramWatch, NoticesEachKindOfFault) {
          "does not show the glyph"},
         {"a value stored and not drawn",
          [] {
-             const automaton::CellPosition cell = written_cell();
-             automaton::state().cells.store(
-                 cell.row, cell.column, automaton::state().cells.value(cell.row, cell.column) + 1);
+             const state::CellPosition cell = written_cell();
+             state::program_state().cells.store(
+                 cell.row, cell.column,
+                 state::program_state().cells.value(cell.row, cell.column) + 1);
          },
          "does not show the glyph"},
-        {"a value past 223", [] { automaton::state().cells.store(5, 5, 224); }, "holds 224"},
+        {"a value past 223", [] { state::program_state().cells.store(5, 5, 224); }, "holds 224"},
         {"the cursor off the field",
          [] {
-             automaton::state().cursor = {61, 40};
+             state::program_state().cursor = {61, 40};
          },
          "the cursor is at row 61"},
         {"position1 off the field",
          [] {
-             automaton::state().position1 = {30, 0};
+             state::program_state().position1 = {30, 0};
          },
          "position1 is at row 30 column 0"},
-        {"a border cell written", [] { automaton::state().cells.store(0, 7, 3); }, "border"},
+        {"a border cell written", [] { state::program_state().cells.store(0, 7, 3); }, "border"},
     };
     for (const Case& c : cases) {
         reliability::WatchedRun run;
         bool done = false;
         run.on_service_call = [&] {
-            if (!done && automaton::state().passes == fault_after_passes) {
+            if (!done && state::program_state().passes == fault_after_passes) {
                 done = true;
                 c.make();
             }
@@ -110,7 +111,7 @@ TEST(ProgramWatch, AnEndOtherThanThroughTheHelpPageIsAProblem) {
     run.key_after_pass(5, " ");
     // The page is not the one the program shows when the screen is changed under it.
     run.on_service_call = [] {
-        if (automaton::state().activity == automaton::Activity::help)
+        if (state::program_state().activity == state::Activity::help)
             platform::machine().adapter.set_pixel(3, 340, 14);
     };
     EXPECT_EQ(run.run(), 0);

@@ -16,8 +16,8 @@
 #include <random>
 #include <sstream>
 
-#include "automaton/program_state.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 #include "tests/reliability/blink_watch.h"
 #include "tests/reliability/key_feed.h"
 #include "tests/reliability/watched_run.h"
@@ -114,8 +114,8 @@ class Soak {
 
     void put(const KeyString& key) { platform::machine().keys.push(key); }
 
-    void expect_state(std::int16_t delay, automaton::Activity activity, const char* when) {
-        const automaton::ProgramState& s = automaton::state();
+    void expect_state(std::int16_t delay, state::Activity activity, const char* when) {
+        const state::ProgramState& s = state::program_state();
         if (s.delay_count != delay || s.activity != activity)
             problems_.push_back(std::string(when) + ": delay " + std::to_string(s.delay_count) +
                                 ", activity " + std::to_string(static_cast<int>(s.activity)));
@@ -125,10 +125,12 @@ class Soak {
     // delay loop.
     void measure_pace(Microseconds from_us, Microseconds window_us, Microseconds pass_us) {
         auto start = std::make_shared<std::pair<Microseconds, std::int64_t>>();
-        at(from_us, [start] { *start = {platform::machine().now_us, automaton::state().passes}; });
+        at(from_us, [start] {
+            *start = {platform::machine().now_us, state::program_state().passes};
+        });
         at(from_us + window_us, [this, start, pass_us] {
             const Microseconds elapsed_us = platform::machine().now_us - start->first;
-            const std::int64_t passes = automaton::state().passes - start->second;
+            const std::int64_t passes = state::program_state().passes - start->second;
             const double expected = static_cast<double>(elapsed_us) / static_cast<double>(pass_us);
             ++pace_checks_;
             if (std::abs(static_cast<double>(passes) - expected) > 1.0)
@@ -162,13 +164,12 @@ class Soak {
                 for (int i = 0; i < quiet_keys_per_hour; ++i) press(quiet_key(random_), 1);
             });
             at(base + 13 * second_us,
-               [this] { expect_state(fastest, automaton::Activity::growing, "after quiet keys"); });
+               [this] { expect_state(fastest, state::Activity::growing, "after quiet keys"); });
             at(base + 14 * second_us, [this] { press("-", presses_past_the_limit); });
             measure_pace(base + 20 * second_us, 10 * second_us, pass_at_slowest_us);
             editor_visit(base + 40 * second_us, base + 60 * second_us);
-            at(base + 70 * second_us, [this] {
-                expect_state(slowest, automaton::Activity::growing, "after editor mode");
-            });
+            at(base + 70 * second_us,
+               [this] { expect_state(slowest, state::Activity::growing, "after editor mode"); });
             for (Microseconds t = base + quiet_key_gap_us; t < (hour + 1) * hour_us;
                  t += quiet_key_gap_us) {
                 const KeyString key = quiet_key(random_);
@@ -231,9 +232,9 @@ TEST(Soak, TwoDaysOfRandomKeysKeepTheBlinkThePaceAndTheScreenRight) {
     const int status = soak.run();
     const std::chrono::duration<double> real_s = std::chrono::steady_clock::now() - started;
     const double virtual_h = static_cast<double>(platform::machine().now_us) / hour_us;
-    std::cout << "soak: " << virtual_h << " hours of machine time, " << automaton::state().passes
-              << " passes, in " << real_s.count() << " s of real time; "
-              << soak.blink().phases_judged() << " blink phases judged, "
+    std::cout << "soak: " << virtual_h << " hours of machine time, "
+              << state::program_state().passes << " passes, in " << real_s.count()
+              << " s of real time; " << soak.blink().phases_judged() << " blink phases judged, "
               << soak.blink().midnight_phases_judged() << " of them across midnight\n";
     ::testing::Test::RecordProperty("machine_hours", std::to_string(virtual_h));
     ::testing::Test::RecordProperty("real_seconds", std::to_string(real_s.count()));

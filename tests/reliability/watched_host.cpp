@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "automaton/program_entry.h"
 #include "platform/image/frame_pixels.h"
 #include "platform/machine.h"
+#include "platform/program.h"
 #include "platform/program_end.h"
 #include "tests/support/font_fixture.h"
 
@@ -21,9 +21,6 @@ WatchedHost::WatchedHost(Script script, std::ostream& events, ProgramWatch& watc
 
 void WatchedHost::service_call() {
     platform::Machine& m = platform::machine();
-    // The machine is made afresh when the run starts; its first service call comes before
-    // the font is looked for.
-    if (m.working_folder != working_folder_) m.working_folder = working_folder_;
     calls_at_this_moment_ = m.now_us == last_call_us_ ? calls_at_this_moment_ + 1 : 0;
     last_call_us_ = m.now_us;
     if (calls_at_this_moment_ > most_calls_at_one_moment) {
@@ -42,14 +39,14 @@ void WatchedHost::fatal_report(std::string_view message) {
 
 void WatchedHost::end(int status) {
     const platform::VgaAdapter& adapter = platform::machine().adapter;
-    const automaton::ProgramState& s = automaton::state();
+    const state::ProgramState& s = state::program_state();
     run_end_ = RunEnd{status, s.activity, adapter.mode(), s.failure_route.handling,
                       platform::frame_rgb(adapter)};
     HeadlessHost::end(status);
 }
 
 int run_watched(WatchedHost& host, ProgramWatch& watch, std::int32_t clock_cs) {
-    const int status = automaton::run_program(host, clock_cs);
+    const int status = platform::run_program({host, clock_cs, host.working_folder()});
     watch.finish(status != 0);
     return status;
 }
@@ -80,7 +77,7 @@ std::vector<std::string> end_problems(const WatchedHost& host, int status,
     if (status != 0) problems.push_back("ended with status " + std::to_string(status));
     if (!end) {
         problems.push_back("ended without the end service");
-    } else if (end->activity != automaton::Activity::help ||
+    } else if (end->activity != state::Activity::help ||
                end->mode != platform::VideoMode::ega_640x350) {
         problems.push_back("ended elsewhere than on the help and exit screen");
     } else if (end->picture_rgb != help_page) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "automaton/program_state.h"
 #include "platform/headless/headless_host.h"
+#include "state/program_state.h"
 #include "tests/reliability/program_watch.h"
 
 namespace reliability {
@@ -21,7 +21,7 @@ inline constexpr long most_calls_at_one_moment = 1'000'000;
 
 struct RunEnd {
     int status;
-    automaton::Activity activity;
+    state::Activity activity;
     platform::VideoMode mode;
     bool failure_was_routed;
     std::vector<std::uint8_t> picture_rgb;  // the screen as the program ended
@@ -43,6 +43,7 @@ class WatchedHost : public platform::headless::HeadlessHost {
     const std::optional<RunEnd>& run_end() const { return run_end_; }
     const std::vector<std::string>& fatal_messages() const { return fatal_messages_; }
     bool hung() const { return hung_; }
+    const std::filesystem::path& working_folder() const { return working_folder_; }
 
   private:
     ProgramWatch& watch_;

@@ -1,7 +1,7 @@
 #include "tests/support/test_host.h"
 
-#include "automaton/program_state.h"
 #include "platform/program_end.h"
+#include "state/program_state.h"
 
 namespace testing_support {
 
@@ -13,8 +13,8 @@ void TestHost::service_call() {
 
 void start_test_machine(TestHost& host) {
     constexpr std::int32_t noon_cs = 12 * 60 * 60 * 100;
-    platform::start_machine(host, noon_cs);
-    automaton::reset_state();
+    platform::start_machine({host, noon_cs});
+    state::reset_program_state();
 }
 
 }  // namespace testing_support

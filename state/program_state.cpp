@@ -1,8 +1,8 @@
-#include "automaton/program_state.h"
+#include "state/program_state.h"
 
 #include <memory>
 
-namespace automaton {
+namespace state {
 namespace {
 
 std::unique_ptr<ProgramState>& instance() {
@@ -14,9 +14,9 @@ std::unique_ptr<ProgramState>& instance() {
 
 ProgramState* detail::current_state = instance().get();
 
-void reset_state() {
+void reset_program_state() {
     instance() = std::make_unique<ProgramState>();
     detail::current_state = instance().get();
 }
 
-}  // namespace automaton
+}  // namespace state

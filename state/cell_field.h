@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace automaton {
+namespace state {
 
 inline constexpr std::int16_t field_rows = 62;
 inline constexpr std::int16_t field_columns = 82;
@@ -12,6 +12,9 @@ inline constexpr std::int16_t first_row = 1;
 inline constexpr std::int16_t last_row = 60;
 inline constexpr std::int16_t first_column = 1;
 inline constexpr std::int16_t last_column = 80;
+
+// A cell is a character of 8 x 8 pixels: its row's top pixel row is 8 per row above it.
+inline constexpr std::int16_t cell_height_px = 8;
 
 // Character code minus 32: 0 is the space, 223 is code 255.
 inline constexpr std::int16_t value_of_code_offset = 32;
@@ -33,7 +36,4 @@ class CellField {
     std::array<std::array<std::int16_t, field_columns>, field_rows> cells_{};
 };
 
-// Stores the value and draws its character, light cyan on blue, in the cell.
-void set_cell(std::int16_t row, std::int16_t column, std::int16_t value);
-
-}  // namespace automaton
+}  // namespace state

@@ -1,0 +1,23 @@
+#pragma once
+// The program as a host starts it: what the run needs, and the entry. The program defines
+// run_program; the host executables link it with their host, so no host includes the
+// program's own headers.
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/host.h"
+
+namespace platform {
+
+struct RunConfig {
+    Host& host;
+    // The time of day the program's clock starts at.
+    std::int32_t time_of_day_cs;
+    // Where the program's files are found (its font) and a host saves its own.
+    std::filesystem::path working_folder = ".";
+};
+
+// Runs the whole program as configured; returns the exit status.
+int run_program(const RunConfig& config);
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Fails when an include crosses a boundary of the program's layers.
+
+The folders form layers, each including only those below it:
+    platform  <  state  <  glyphs  <  editor, help  <  automaton
+SDL is included nowhere but in platform/sdl.
+
+Usage: check_boundary.py [ROOT]   (the source tree; this checkout when left out)
+Prints one line for each include that crosses a boundary and exits 1 if there is any.
+"""
+import pathlib
+import re
+import sys
+
+LAYERS = {"platform": 0, "state": 1, "glyphs": 2, "editor": 3, "help": 3, "automaton": 4}
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+SOURCE_SUFFIXES = {".h", ".cpp"}
+
+
+def include_problem(folder, included):
+    """Why a file in `folder` may not include `included`, or None when it may."""
+    if re.search(r"(^|/)SDL", included) and not folder.startswith("platform/sdl"):
+        return "SDL outside platform/sdl"
+    top = included.split("/", 1)[0]
+    if "/" not in included or top not in LAYERS:
+        return None  # a system or library header
+    own = folder.split("/", 1)[0]
+    if top == own:
+        return None
+    if LAYERS[top] >= LAYERS[own]:
+        return f"{own} may not include {top}, which is not below it"
+    return None
+
+
+def problems(root):
+    found = []
+    for path in sorted(root.rglob("*")):
+        relative = path.relative_to(root)
+        if path.suffix not in SOURCE_SUFFIXES or relative.parts[0] not in LAYERS:
+            continue
+        folder = relative.parent.as_posix()
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            why = include_problem(folder, match.group(1))
+            if why:
+                found.append(f"{relative.as_posix()}:{number}: {match.group(1)}: {why}")
+    return found
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+    found = problems(root)
+    for line in found:
+        print(line)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

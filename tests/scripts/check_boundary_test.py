@@ -1,0 +1,65 @@
+"""The layer check: an include that points up a layer, sideways, or into SDL outside its host
+makes it fail with the offending line named; a tree that keeps to the layers passes."""
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE_ROOT = pathlib.Path(__file__).resolve().parents[2]
+CHECKER = SOURCE_ROOT / "scripts" / "check_boundary.py"
+
+# A tree that keeps to the layers: each file includes its own folder or one below it.
+CLEAN_TREE = {
+    "platform/machine.h": '#include <cstdint>\n#include "platform/host.h"\n',
+    "platform/sdl/window.cpp": '#include <SDL2/SDL.h>\n#include "platform/machine.h"\n',
+    "state/program_state.h": '#include "platform/keyboard/key_string.h"\n',
+    "glyphs/draw.cpp": '#include "state/program_state.h"\n',
+    "editor/editor_mode.cpp": '#include "glyphs/draw.h"\n#include "state/program_state.h"\n',
+    "help/help_screen.cpp": '#include "state/program_state.h"\n',
+    "automaton/main_loop.cpp": '#include "editor/editor_mode.h"\n#include "help/help_screen.h"\n',
+    "tests/editor/anything_test.cpp": '#include "automaton/main_loop.h"\n',
+}
+
+
+def run_checker(root):
+    return subprocess.run([sys.executable, str(CHECKER), str(root)], capture_output=True,
+                          text=True, check=False)
+
+
+class CheckBoundaryTest(unittest.TestCase):
+    def check_tree(self, planted):
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            for name, text in {**CLEAN_TREE, **planted}.items():
+                (root / name).parent.mkdir(parents=True, exist_ok=True)
+                (root / name).write_text(text)
+            return run_checker(root)
+
+    def test_a_tree_that_keeps_to_the_layers_passes(self):
+        result = self.check_tree({})
+        self.assertEqual((result.returncode, result.stdout), (0, ""))
+
+    def test_an_include_across_a_boundary_fails_naming_its_line(self):
+        cases = [
+            ("glyphs/draw.cpp", '#include "editor/editor_mode.h"', "up a layer"),
+            ("state/program_state.h", '#include "automaton/main_loop.h"', "up to the top"),
+            ("editor/editor_mode.cpp", '#include "help/help_screen.h"', "sideways"),
+            ("platform/headless/dump.cpp", '#include "state/program_state.h"', "host to program"),
+            ("glyphs/draw.cpp", "#include <SDL2/SDL.h>", "SDL outside its host"),
+        ]
+        for name, include, what in cases:
+            with self.subTest(what):
+                planted = CLEAN_TREE.get(name, "") + f"#include <vector>\n{include}\n"
+                result = self.check_tree({name: planted})
+                self.assertEqual(result.returncode, 1)
+                line = planted.count("\n")
+                self.assertEqual(result.stdout.splitlines()[0].split(": ")[0], f"{name}:{line}")
+
+    def test_this_source_tree_passes(self):
+        result = run_checker(SOURCE_ROOT)
+        self.assertEqual((result.returncode, result.stdout), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()
