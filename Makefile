@@ -3,12 +3,17 @@
 # make test     set up, build and pass every test (plain and sanitizer builds)
 # make bench    set up, build in release mode and print the benchmark table
 # make fuzz     run the fuzz targets for FUZZ_SECONDS each (default 600)
+# make install  build and install under PREFIX (default /usr/local)
+# make deb      build build/trelunax_VERSION_ARCH.deb
 
 PROGRAMS := trelunax trelunax-headless trelunax-mkfont
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
+PREFIX ?= /usr/local
+VERSION := $(shell sed -n 's/^project.trelunax VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+DEB_FILE := trelunax_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all setup release debug asan run test check-format check-boundary bench fuzz clean
+.PHONY: all setup release debug asan run install deb test check-format check-boundary bench fuzz clean
 
 all: release
 
@@ -32,6 +37,14 @@ run: setup release
 	@mkdir -p run
 	@[ -e run/fonty/kamenic8.fon ] || (cd run && ../build/trelunax-mkfont)
 	cd run && ../build/trelunax
+
+install: release
+	cmake --install build/release --prefix $(PREFIX)
+
+deb: release
+	@cd build/release && cpack -G DEB
+	@cp build/release/$(DEB_FILE) build/$(DEB_FILE)
+	@echo "build/$(DEB_FILE)"
 
 check-format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

@@ -9,6 +9,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-format
   console-setup-linux console-data
   xvfb xdotool x11-xserver-utils imagemagick sox evilwm
+  lintian desktop-file-utils mandoc dpkg-dev
 )
 
 missing=()

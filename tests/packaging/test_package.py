@@ -1,0 +1,134 @@
+"""The Debian package as Debian's tools and a user see it: lintian on the package, the menu
+entry and the manual pages through their validators, and the programs run from the package
+unpacked into a temporary root."""
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
+from screen_image import png_header  # noqa: E402
+
+COMMAND_LIMIT_S = 120
+ICON_SIZES_PX = (16, 22, 24, 32, 48, 64, 128, 256)
+MANUAL_PAGES = ("usr/share/man/man6/trelunax.6.gz", "usr/share/man/man6/trelunax-headless.6.gz",
+                "usr/share/man/man1/trelunax-mkfont.1.gz")
+DESKTOP_ENTRY = "usr/share/applications/trelunax.desktop"
+GAMES_FOLDER = "usr/games"
+FONT_IN_DATA_FOLDER = Path("fonty/kamenic8.fon")
+FONT_BYTES = 4096
+GROWTH_SCREEN_PX = (640, 480)
+
+# Lintian warnings the package is known to draw, each with the reason it is left. Any other
+# warning, and every error, fails the test.
+EXPLAINED_WARNINGS = {}
+
+
+def run(arguments, **options):
+    return subprocess.run([str(a) for a in arguments], capture_output=True, text=True,
+                          timeout=COMMAND_LIMIT_S, **options)
+
+
+def package_file():
+    folder = Path(os.environ["TRELUNAX_PACKAGE_FOLDER"])
+    packages = sorted(folder.glob("trelunax_*.deb"))
+    if len(packages) != 1:
+        raise AssertionError(f"expected one package in {folder}, found {packages}")
+    return packages[0]
+
+
+class UnpackedTestCase(unittest.TestCase):
+    """The package unpacked with dpkg-deb into a temporary root of its own."""
+
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory(prefix="trelunax-package-")
+        self.addCleanup(folder.cleanup)
+        self.scratch = Path(folder.name)
+        self.root = self.scratch / "root"
+        done = run(["dpkg-deb", "-x", package_file(), self.root])
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+    def desktop_entry(self):
+        """The [Desktop Entry] group as a dict of its keys."""
+        lines = (self.root / DESKTOP_ENTRY).read_text().splitlines()
+        return dict(line.split("=", 1) for line in lines if "=" in line)
+
+
+class LintianTest(unittest.TestCase):
+    def test_no_errors_and_only_explained_warnings(self):
+        done = run(["lintian", package_file()])
+        findings = re.findall(r"^([EW]): trelunax: (\S+)", done.stdout, re.MULTILINE)
+        unexplained = [(level, tag) for level, tag in findings
+                       if level == "E" or tag not in EXPLAINED_WARNINGS]
+        self.assertEqual(unexplained, [], done.stdout)
+        self.assertNotIn("E:", done.stderr, done.stderr)
+
+
+class ContentsTest(UnpackedTestCase):
+    def test_desktop_entry_is_valid_and_names_what_is_installed(self):
+        done = run(["desktop-file-validate", self.root / DESKTOP_ENTRY])
+        self.assertEqual((done.returncode, done.stdout + done.stderr), (0, ""))
+
+        entry = self.desktop_entry()
+        program, option, data_folder = shlex.split(entry["Exec"])
+        self.assertEqual(program, f"/{GAMES_FOLDER}/trelunax")
+        self.assertTrue(os.access(self.root / program.lstrip("/"), os.X_OK), program)
+        self.assertEqual(option, "--folder")
+        font = self.root / data_folder.lstrip("/") / FONT_IN_DATA_FOLDER
+        self.assertEqual(font.stat().st_size, FONT_BYTES, "the font the entry points the program to")
+
+        for size_px in ICON_SIZES_PX:
+            icon = (self.root / "usr/share/icons/hicolor" / f"{size_px}x{size_px}" / "apps"
+                    / f"{entry['Icon']}.png")
+            self.assertEqual(png_header(icon)[:2], (size_px, size_px), icon)
+
+    def test_manual_pages_are_clean(self):
+        for page in MANUAL_PAGES:
+            with self.subTest(page=page):
+                done = run(["mandoc", "-Tlint", "-W", "warning", self.root / page])
+                self.assertEqual((done.returncode, done.stdout + done.stderr), (0, ""))
+
+
+class UnpackedProgramsTest(UnpackedTestCase):
+    def draw_first_growth_step(self, headless, working_folder, name):
+        """Runs a headless program in working_folder up to the first growth step; returns its
+        events, the picture's bytes and the state dump."""
+        out = self.scratch / name
+        out.mkdir()
+        script = out / "first-step.script"
+        script.write_text(f"pass 1 shot {out / 'step.png'}\n"
+                          f"pass 1 dump {out / 'step.json'}\n"
+                          "pass 1 key Esc\n"
+                          "pass 1 key Space\n")
+        done = run([headless, script], cwd=working_folder)
+        self.assertEqual(done.returncode, 0, f"{name}: {done.stderr}")
+        self.assertEqual(png_header(out / "step.png")[:2], GROWTH_SCREEN_PX,
+                         f"{name}: the growth screen, not the help screen")
+        return done.stdout, (out / "step.png").read_bytes(), (out / "step.json").read_text()
+
+    def test_headless_draws_as_the_source_tree_does(self):
+        # The source tree's way: the font made by the built font maker in the working folder.
+        source_folder = self.scratch / "source"
+        source_folder.mkdir()
+        made = run([os.environ["TRELUNAX_BUILT_MKFONT"]], cwd=source_folder)
+        self.assertEqual(made.returncode, 0, made.stderr)
+
+        data_folder = self.root / "usr/share/trelunax"
+        self.assertEqual((data_folder / FONT_IN_DATA_FOLDER).read_bytes(),
+                         (source_folder / FONT_IN_DATA_FOLDER).read_bytes())
+        from_source = self.draw_first_growth_step(os.environ["TRELUNAX_BUILT_HEADLESS"],
+                                                  source_folder, "from-source")
+        from_package = self.draw_first_growth_step(self.root / GAMES_FOLDER / "trelunax-headless",
+                                                   data_folder, "from-package")
+        events, picture, dump = from_package
+        self.assertEqual(events, from_source[0])
+        self.assertEqual(dump, from_source[2])
+        self.assertTrue(picture == from_source[1], "the pictures of the first step differ")
+
+
+if __name__ == "__main__":
+    unittest.main()
