@@ -27,6 +27,9 @@ struct Machine {
     KeyBuffer keys;
     OpenFiles files;
     Microseconds now_us = 0;
+    // Wall time the host held the machine still (Pause): the time of day goes on through it,
+    // machine time does not.
+    Microseconds held_us = 0;
     Microseconds tone_end_us = 0;
     std::uint32_t random_state = initial_random_state;
     std::int32_t start_time_of_day_cs = 0;

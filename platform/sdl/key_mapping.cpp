@@ -15,6 +15,7 @@ constexpr unsigned char alt_minus = 130;
 constexpr unsigned char alt_equals = 131;
 constexpr int letter_count = 26;
 constexpr unsigned char none = 0;
+constexpr unsigned char ctrl_2_scan_code = 3;  // the NUL key
 
 // The BIOS scan code of each letter key, A to Z, which Alt with the letter gives.
 constexpr std::array<unsigned char, letter_count> letter_scan_codes = {
@@ -111,16 +112,38 @@ KeyString alt_key(SDL_Scancode scancode) {
     return {};
 }
 
-// Ctrl with a letter of the layout in use gives its place in the alphabet.
-KeyString ctrl_letter(const KeyPress& key) {
-    int letter = -1;
-    if (key.keycode >= SDLK_a && key.keycode <= SDLK_z) {
-        letter = key.keycode - SDLK_a;
-    } else if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
-        letter = key.scancode - SDL_SCANCODE_A;
-    }
-    if (letter < 0) return {};
-    return character_key(static_cast<unsigned char>(letter + 1));
+struct CtrlSymbol {
+    SDL_Keycode keycode;
+    SDL_Scancode scancode;
+    KeyString key;
+};
+
+// Ctrl with the keys of [ \ ] ^ _ gives the codes that follow the letters' (Esc for [), and
+// Ctrl with 2 (@) the NUL key.
+const std::array<CtrlSymbol, 6>& ctrl_symbols() {
+    static const std::array<CtrlSymbol, 6> symbols = {{
+        {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, character_key(code::esc)},
+        {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, character_key(28)},
+        {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, character_key(29)},
+        {SDLK_6, SDL_SCANCODE_6, character_key(30)},
+        {SDLK_MINUS, SDL_SCANCODE_MINUS, character_key(31)},
+        {SDLK_2, SDL_SCANCODE_2, extended_key(ctrl_2_scan_code)},
+    }};
+    return symbols;
+}
+
+// Ctrl with a letter gives its place in the alphabet. The key of the layout in use counts
+// first, else the key at that place on the PC's keyboard.
+KeyString ctrl_key(const KeyPress& key) {
+    if (key.keycode >= SDLK_a && key.keycode <= SDLK_z)
+        return character_key(static_cast<unsigned char>(key.keycode - SDLK_a + 1));
+    for (const CtrlSymbol& symbol : ctrl_symbols())
+        if (key.keycode == symbol.keycode) return symbol.key;
+    if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z)
+        return character_key(static_cast<unsigned char>(key.scancode - SDL_SCANCODE_A + 1));
+    for (const CtrlSymbol& symbol : ctrl_symbols())
+        if (key.scancode == symbol.scancode) return symbol.key;
+    return {};
 }
 
 }  // namespace
@@ -153,8 +176,32 @@ KeyString key_string_for(const KeyPress& key) {
         default:
             break;
     }
-    if (ctrl) return ctrl_letter(key);
+    if (ctrl) return ctrl_key(key);
     return {};
+}
+
+bool holds_the_program(const KeyPress& key) {
+    return key.scancode == SDL_SCANCODE_PAUSE && !(key.modifiers & KMOD_CTRL);
+}
+
+bool is_modifier(SDL_Scancode scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+        case SDL_SCANCODE_LGUI:
+        case SDL_SCANCODE_RGUI:
+        case SDL_SCANCODE_MODE:
+        case SDL_SCANCODE_CAPSLOCK:
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+        case SDL_SCANCODE_SCROLLLOCK:
+            return true;
+        default:
+            return false;
+    }
 }
 
 int keypad_digit(SDL_Scancode scancode) {

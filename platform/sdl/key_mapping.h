@@ -22,6 +22,14 @@ inline constexpr Uint16 alt_modifier = KMOD_LALT;
 // or combinations the BIOS has no code for.
 KeyString key_string_for(const KeyPress& key);
 
+// Pause holds the program until the next key, as the keyboard BIOS did; with Ctrl it is
+// Break, which does not.
+bool holds_the_program(const KeyPress& key);
+
+// Shift, Ctrl, Alt and the lock keys: the BIOS keeps their state even while it holds the
+// program, and they do not end the hold.
+bool is_modifier(SDL_Scancode scancode);
+
 // The digit of a numeric keypad digit key, or -1.
 int keypad_digit(SDL_Scancode scancode);
 

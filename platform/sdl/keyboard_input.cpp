@@ -5,6 +5,17 @@ namespace platform::sdl {
 void KeyboardInput::key_down(const KeyPress& key, KeyBuffer& keys) {
     put_released_code(keys);
     alt_held_ = key.modifiers & alt_modifier;
+    swallowed_key_.reset();
+    if (holding_) {
+        if (is_modifier(key.scancode)) return;
+        holding_ = false;
+        swallowed_key_ = key.scancode;
+        return;
+    }
+    if (holds_the_program(key)) {
+        holding_ = true;
+        return;
+    }
     const int digit = keypad_digit(key.scancode);
     if (alt_held_ && digit >= 0) {
         alt_keypad_.add_digit(digit);
@@ -15,6 +26,7 @@ void KeyboardInput::key_down(const KeyPress& key, KeyBuffer& keys) {
 }
 
 void KeyboardInput::key_up(const KeyPress& key) {
+    if (swallowed_key_ == key.scancode) swallowed_key_.reset();
     const bool was_held = alt_held_;
     alt_held_ = key.modifiers & alt_modifier;
     if (was_held && !alt_held_) released_code_ = alt_keypad_.take();
@@ -24,7 +36,7 @@ void KeyboardInput::text(std::string_view utf8, KeyBuffer& keys) {
     put_released_code(keys);
     // With Alt held, the keypad's digits arrive as text as well, and Alt with a letter is
     // a key of its own.
-    if (alt_held_) return;
+    if (alt_held_ || holding_ || swallowed_key_) return;
     for (const char code : cp852_.from_utf8(utf8))
         keys.push(character_key(static_cast<unsigned char>(code)));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the window's keyboard events, in the order they come, into key strings in the
 // keyboard buffer: keys without a character from key presses, characters from text input,
-// and characters typed as Alt and their code on the numeric keypad.
+// and characters typed as Alt and their code on the numeric keypad. Pause holds the program
+// until the next key, which it swallows, character and all.
 #include <optional>
 #include <string_view>
 
@@ -21,6 +22,8 @@ class KeyboardInput {
     void focus_lost();
     // Called once the events queued so far are handled.
     void events_done(KeyBuffer& keys);
+    // Pause was pressed and no key has ended the hold yet.
+    bool holding() const { return holding_; }
 
   private:
     void put_released_code(KeyBuffer& keys);
@@ -31,6 +34,9 @@ class KeyboardInput {
     // counts at the next key, or once the events queued with the release show no focus lost.
     std::optional<unsigned char> released_code_;
     bool alt_held_ = false;
+    bool holding_ = false;
+    // The key that ended the hold, whose text is swallowed with it until it is let go.
+    std::optional<SDL_Scancode> swallowed_key_;
     Cp852Text cp852_;
 };
 

@@ -11,4 +11,8 @@ Microseconds Pacer::resume_at_us(Microseconds machine_us, Microseconds wall_us) 
     return start_us + machine_us + quantum_us_;
 }
 
+void Pacer::held_for(Microseconds wall_us) {
+    if (wall_at_machine_start_us_) *wall_at_machine_start_us_ += wall_us;
+}
+
 }  // namespace platform::sdl

@@ -18,6 +18,10 @@ class Pacer {
     // means at once. The first call ties machine time to the wall clock.
     Microseconds resume_at_us(Microseconds machine_us, Microseconds wall_us);
 
+    // The machine stood still for this long of wall time, and goes on from where it was
+    // without making up for it.
+    void held_for(Microseconds wall_us);
+
   private:
     Microseconds quantum_us_;
     Microseconds max_lag_us_;

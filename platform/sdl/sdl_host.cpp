@@ -58,6 +58,7 @@ Speaker& SdlHost::speaker() {
 // changed frame when its refresh comes.
 void SdlHost::keep_pace() {
     for (;;) {
+        if (keyboard_.holding()) hold_still();
         const Microseconds now_us = wall_us();
         const Microseconds resume_us = pacer_.resume_at_us(machine().now_us, now_us);
         if (resume_us <= now_us) return;
@@ -73,6 +74,20 @@ void SdlHost::keep_pace() {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, timeout_ms)) handle_events(&event);
     }
+}
+
+// Pause: nothing runs until the key that ends the hold, and machine time stands still with
+// it; the window still answers, and the time of day goes on.
+void SdlHost::hold_still() {
+    const Microseconds from_us = wall_us();
+    while (keyboard_.holding()) {
+        SDL_Event event;
+        if (SDL_WaitEvent(&event)) handle_events(&event);
+        present_changes();
+    }
+    const Microseconds held_us = wall_us() - from_us;
+    pacer_.held_for(held_us);
+    machine().held_us += held_us;
 }
 
 void SdlHost::handle_events(const SDL_Event* first) {

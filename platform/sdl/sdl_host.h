@@ -41,6 +41,7 @@ class SdlHost : public Host {
     Microseconds wall_us() const;
     void refresh(Microseconds now_us);
     void keep_pace();
+    void hold_still();
     void handle_events(const SDL_Event* first);
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);

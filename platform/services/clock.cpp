@@ -10,7 +10,7 @@ inline constexpr Microseconds microseconds_per_centisecond = 10'000;
 float clock() {
     pass_to_host();
     const Machine& m = machine();
-    const std::int64_t elapsed_cs = m.now_us / microseconds_per_centisecond;
+    const std::int64_t elapsed_cs = (m.now_us + m.held_us) / microseconds_per_centisecond;
     const auto cs =
         static_cast<std::int32_t>((m.start_time_of_day_cs + elapsed_cs) % centiseconds_per_day);
     return static_cast<float>(cs) / 100.0f;

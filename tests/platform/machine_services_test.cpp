@@ -64,6 +64,11 @@ TEST_F(MachineServices, ClockCountsWholeHundredthsFromTheTimeOfDayAndWrapsAtMidn
     EXPECT_EQ(platform::clock(), 0.0f);
     platform::spend_machine_time(1'230'000);
     EXPECT_FLOAT_EQ(platform::clock(), 1.23f);
+    // Time the machine was held still still passes for the clock.
+    machine().held_us += 2'005'000;
+    EXPECT_FLOAT_EQ(platform::clock(), 3.23f);
+    platform::spend_machine_time(5'000);
+    EXPECT_FLOAT_EQ(platform::clock(), 3.24f);
 }
 
 TEST_F(MachineServices, ToneWaitsOnlyForAnEarlierToneStillSounding) {

@@ -155,5 +155,39 @@ TEST_F(KeyboardInputTest, KeysWithoutCharactersComeFromKeyPresses) {
     EXPECT_EQ(taken(), (Keys{extended_key(59), extended_key(72), extended_key(72)}));
 }
 
+TEST_F(KeyboardInputTest, PauseHoldsUntilTheNextKeyWhichItSwallows) {
+    down(SDL_SCANCODE_PAUSE, KMOD_NONE, SDLK_PAUSE);
+    EXPECT_TRUE(input.holding());
+    // Shift, Ctrl, Alt and the locks do not end the hold.
+    for (const auto modifier : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT,
+                                SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_NUMLOCKCLEAR}) {
+        down(modifier, KMOD_NONE);
+        up(modifier, KMOD_NONE);
+    }
+    EXPECT_TRUE(input.holding());
+    down(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+    down(SDL_SCANCODE_A, KMOD_LSHIFT, SDLK_a);  // ends the hold
+    EXPECT_FALSE(input.holding());
+    text("A");
+    up(SDL_SCANCODE_LSHIFT, KMOD_NONE);
+    text("A");  // still the swallowed key's, until it is let go
+    up(SDL_SCANCODE_A, KMOD_NONE);
+    down(SDL_SCANCODE_B, KMOD_NONE, SDLK_b);
+    text("b");
+    down(SDL_SCANCODE_ESCAPE, KMOD_NONE, SDLK_ESCAPE);
+    EXPECT_EQ(taken(), (Keys{chr('b'), chr(27)}));
+}
+
+TEST_F(KeyboardInputTest, AKeyWithoutTextEndsTheHoldUnseenAndCtrlPauseDoesNotHold) {
+    down(SDL_SCANCODE_PAUSE, KMOD_NONE, SDLK_PAUSE);
+    down(SDL_SCANCODE_ESCAPE, KMOD_NONE, SDLK_ESCAPE);
+    EXPECT_FALSE(input.holding());
+    up(SDL_SCANCODE_ESCAPE, KMOD_NONE);
+    down(SDL_SCANCODE_PAUSE, KMOD_LCTRL, SDLK_PAUSE);  // Break
+    EXPECT_FALSE(input.holding());
+    down(SDL_SCANCODE_RETURN, KMOD_NONE, SDLK_RETURN);
+    EXPECT_EQ(taken(), (Keys{chr(13)}));
+}
+
 }  // namespace
 }  // namespace platform::sdl

@@ -101,5 +101,24 @@ TEST(Pacer, AfterAStallTheMachineCatchesUpAtMostTheMaximumLag) {
     EXPECT_LE(caught_up_us, max_lag_us * 11 / 10);
 }
 
+TEST(Pacer, AfterAHoldTheMachineGoesOnAtTheWallClocksRateWithoutCatchingUp) {
+    Pacer pacer(quantum_us, max_lag_us);
+    Simulation sim{400};
+    sim.run_until(pacer, microseconds_per_second);
+    const Microseconds held_us = 5 * microseconds_per_second;
+    sim.wall_us += held_us;
+    pacer.held_for(held_us);
+    const Microseconds machine_before_us = sim.machine_us;
+    const Microseconds wall_before_us = sim.wall_us;
+    const long sleeps_before = sim.sleeps;
+    while (sim.sleeps == sleeps_before) sim.run_until(pacer, sim.wall_us + 1);
+    // Running on at once only for as long as it was behind before the hold, plus the little
+    // wall time that running takes.
+    EXPECT_LE(sim.machine_us - machine_before_us, (quantum_us + sim.oversleep_us + 400) * 11 / 10);
+    sim.run_until(pacer, wall_before_us + microseconds_per_second);
+    EXPECT_NEAR(static_cast<double>(sim.machine_us - machine_before_us), microseconds_per_second,
+                quantum_us + sim.oversleep_us + 400);
+}
+
 }  // namespace
 }  // namespace platform::sdl
