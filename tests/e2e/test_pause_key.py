@@ -35,6 +35,9 @@ class PauseKeyTest(WindowTestCase):
         run.key("Return")
         wait_until(lambda: written(cells_now(run, CURSOR_START, exact=False))
                    > written(held) + MORE_CELLS, "growth after the hold", run=run)
+        # Closing the window ends the program even while it is held.
+        run.key("Pause")
+        still_cells(run, bar_cell=CURSOR_START, exact=False)
         run.close_window()
         self.assert_ends_with_status(run, 0)
 
