@@ -55,13 +55,19 @@ class WindowPixels {
 // 8-pixel group of every line changes.
 std::unique_ptr<platform::VgaAdapter> inverted_copy(const platform::VgaAdapter& adapter) {
     auto inverted = std::make_unique<platform::VgaAdapter>(adapter);
-    platform::DisplayMemory& memory = inverted->memory();
+    const platform::DisplayMemory& memory = inverted->memory();
     const std::size_t bytes = std::size_t{platform::bytes_per_line} * frame_lines;
-    for (int p = 0; p < platform::plane_count; ++p)
+    inverted->out(platform::graphics_index_port, platform::bit_mask_index);
+    inverted->out(platform::graphics_data_port, platform::all_bits);
+    inverted->out(platform::sequencer_index_port, platform::map_mask_index);
+    for (int p = 0; p < platform::plane_count; ++p) {
+        inverted->out(platform::sequencer_data_port, static_cast<std::uint8_t>(1 << p));
         for (std::size_t offset = 0; offset < bytes; ++offset) {
             const auto at = static_cast<std::uint16_t>(offset);
-            memory.set_byte(p, at, static_cast<std::uint8_t>(~memory.byte(p, at)));
+            inverted->write(at, static_cast<std::uint8_t>(~memory.byte(p, at)));
         }
+    }
+    inverted->out(platform::sequencer_data_port, platform::all_planes);
     return inverted;
 }
 

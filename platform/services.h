@@ -61,9 +61,6 @@ void close_file(FileHandle handle);
 // key, then the end.
 [[noreturn]] void fatal_report(const Failure& failure);
 
-// The adapter's ports and memory window, for code that programs the adapter itself.
-void port_out(std::uint16_t port, std::uint8_t value);
-void memory_write(std::uint16_t offset, std::uint8_t value);
 // The adapter itself, for code that programs it on its own hot path (platform/machine.h,
 // video_adapter()): its out() is the ports and its memory() the planes, without a service
 // call each.

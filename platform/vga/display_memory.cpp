@@ -2,17 +2,6 @@
 
 namespace platform {
 
-void DisplayMemory::load_latches(std::uint16_t offset) {
-    for (int p = 0; p < plane_count; ++p) latches_[p] = planes_[p][offset];
-}
-
-void DisplayMemory::set_wrapping_columns(std::uint16_t offset, const PlaneColumns& columns) {
-    for (int line = 0; line < packed_column_bytes; ++line) {
-        for (int p = 0; p < plane_count; ++p) set_byte(p, offset, column_byte(columns[p], line));
-        offset = static_cast<std::uint16_t>(offset + bytes_per_line);
-    }
-}
-
 void DisplayMemory::clear() {
     for (auto& plane : planes_) plane.fill(0);
     latches_.fill(0);

@@ -1,28 +1,13 @@
 #include "platform/vga/vga_adapter.h"
 
-#include <bit>
-
 namespace platform {
 
 void VgaAdapter::set_mode(VideoMode mode) {
     mode_ = mode;
     memory_.clear();
     palette_.reset();
-    map_mask_ = all_planes;
-    bit_mask_ = all_bits;
-}
-
-void VgaAdapter::write(std::uint16_t offset, std::uint8_t value) {
-    for (unsigned planes = map_mask_ & all_planes; planes != 0; planes &= planes - 1) {
-        const int p = std::countr_zero(planes);
-        const auto kept = static_cast<std::uint8_t>(memory_.latch(p) & ~bit_mask_);
-        memory_.set_byte(p, offset, static_cast<std::uint8_t>((value & bit_mask_) | kept));
-    }
-}
-
-std::uint8_t VgaAdapter::read(std::uint16_t offset) {
-    memory_.load_latches(offset);
-    return memory_.latch(0);
+    sequencer_.set_map_mask(all_planes);
+    graphics_.set_bit_mask(all_bits);
 }
 
 int VgaAdapter::pixel(int x, int y) const {
@@ -35,12 +20,17 @@ int VgaAdapter::pixel(int x, int y) const {
 
 void VgaAdapter::set_pixel(int x, int y, int colour) {
     const auto offset = static_cast<std::uint16_t>(y * bytes_per_line + x / 8);
-    const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-    for (int p = 0; p < plane_count; ++p) {
-        const std::uint8_t old = memory_.byte(p, offset);
-        const auto value = static_cast<std::uint8_t>((colour >> p) & 1 ? old | bit : old & ~bit);
-        if (value != old) memory_.set_byte(p, offset, value);
-    }
+    const auto set_planes = static_cast<std::uint8_t>(colour & all_planes);
+    const std::uint8_t map_mask_before = sequencer_.map_mask();
+    const std::uint8_t bit_mask_before = graphics_.bit_mask();
+    graphics_.set_bit_mask(static_cast<std::uint8_t>(0x80 >> (x % 8)));
+    read(offset);
+    sequencer_.set_map_mask(set_planes);
+    write(offset, all_bits);
+    sequencer_.set_map_mask(static_cast<std::uint8_t>(~set_planes & all_planes));
+    write(offset, 0);
+    sequencer_.set_map_mask(map_mask_before);
+    graphics_.set_bit_mask(bit_mask_before);
 }
 
 }  // namespace platform

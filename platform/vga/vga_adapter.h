@@ -1,30 +1,17 @@
 #pragma once
 // The emulated VGA: display memory behind one window, reached through the Sequencer's Map
-// Mask and the Graphics Controller's Bit Mask (write mode 0, replace, no rotation, no
-// set/reset), the palette, and the two display modes.
+// Mask and the Graphics Controller's Bit Mask and Read Map Select (write mode 0, replace, no
+// rotation, no set/reset), the palette, and the two display modes. Every change to the
+// planes goes through write(), so what the registers say is what is drawn.
 #include <cstdint>
-#include <vector>
 
 #include "platform/vga/display_memory.h"
+#include "platform/vga/graphics_controller.h"
 #include "platform/vga/palette.h"
+#include "platform/vga/sequencer.h"
 #include "platform/vga/video_mode.h"
 
 namespace platform {
-
-inline constexpr std::uint16_t sequencer_index_port = 0x3C4;
-inline constexpr std::uint16_t sequencer_data_port = 0x3C5;
-inline constexpr std::uint16_t graphics_index_port = 0x3CE;
-inline constexpr std::uint16_t graphics_data_port = 0x3CF;
-inline constexpr std::uint8_t map_mask_index = 2;
-inline constexpr std::uint8_t bit_mask_index = 8;
-inline constexpr std::uint8_t all_planes = 0x0F;
-inline constexpr std::uint8_t all_bits = 0xFF;
-
-struct PortWrite {
-    std::uint16_t port;
-    std::uint8_t value;
-    bool operator==(const PortWrite&) const = default;
-};
 
 class VgaAdapter {
   public:
@@ -32,37 +19,42 @@ class VgaAdapter {
     VideoMode mode() const { return mode_; }
     int height() const { return mode_height(mode_); }
 
-    // Inline: the glyph blitter programs the registers eight times a call.
+    // Inline: the glyph blitter programs the registers six times a call.
     void out(std::uint16_t port, std::uint8_t value) {
-        if (port_log) [[unlikely]]
-            port_log->push_back({port, value});
         switch (port) {
             case sequencer_index_port:
-                sequencer_index_ = value;
-                break;
-            case graphics_index_port:
-                graphics_index_ = value;
+                sequencer_.select(value);
                 break;
             case sequencer_data_port:
-                if (sequencer_index_ == map_mask_index) map_mask_ = value;
+                sequencer_.write_data(value);
+                break;
+            case graphics_index_port:
+                graphics_.select(value);
                 break;
             case graphics_data_port:
-                if (graphics_index_ == bit_mask_index) bit_mask_ = value;
+                graphics_.write_data(value);
                 break;
             default:
                 break;  // registers this program never programs
         }
     }
-    void write(std::uint16_t offset, std::uint8_t value);
-    std::uint8_t read(std::uint16_t offset);
+    // The memory window. Inline, as the glyph blitter's stores.
+    void write(std::uint16_t offset, std::uint8_t value) {
+        memory_.write(offset, value, sequencer_.enabled_planes(), graphics_.bit_mask());
+    }
+    std::uint8_t read(std::uint16_t offset) { return memory_.read(offset, graphics_.read_map()); }
 
-    std::uint8_t sequencer_index() const { return sequencer_index_; }
-    std::uint8_t graphics_index() const { return graphics_index_; }
-    std::uint8_t map_mask() const { return map_mask_; }
-    std::uint8_t bit_mask() const { return bit_mask_; }
-    bool at_rest() const { return (map_mask_ & all_planes) == all_planes && bit_mask_ == all_bits; }
+    std::uint8_t map_mask() const { return sequencer_.map_mask(); }
+    std::uint8_t bit_mask() const { return graphics_.bit_mask(); }
+    // As a mode set leaves them: every plane enabled, every bit from the CPU.
+    bool at_rest() const {
+        return (map_mask() & all_planes) == all_planes && bit_mask() == all_bits;
+    }
 
-    // Direct pixel access for the drawing services, which leave the registers untouched.
+    // The drawing services' pixels. Reading looks at the planes; setting goes through the
+    // memory window as the BIOS does it (Bit Mask on the pixel's bit, a read to load the
+    // latches, a write to the colour's planes and one to the others) and then puts the
+    // Map Mask and Bit Mask back as they were, so the program's own settings survive.
     int pixel(int x, int y) const;
     void set_pixel(int x, int y, int colour);
     bool on_screen(int x, int y) const {
@@ -74,17 +66,12 @@ class VgaAdapter {
     Palette& palette() { return palette_; }
     const Palette& palette() const { return palette_; }
 
-    // Tests read the port writes of an operation here: while it is set, each one is added.
-    std::vector<PortWrite>* port_log = nullptr;
-
   private:
     VideoMode mode_ = VideoMode::none;
     DisplayMemory memory_;
     Palette palette_;
-    std::uint8_t sequencer_index_ = 0;
-    std::uint8_t graphics_index_ = 0;
-    std::uint8_t map_mask_ = all_planes;
-    std::uint8_t bit_mask_ = all_bits;
+    Sequencer sequencer_;
+    GraphicsController graphics_;
 };
 
 }  // namespace platform

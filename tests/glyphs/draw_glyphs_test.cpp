@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/services.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/plane_bytes.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -33,9 +34,8 @@ class DrawGlyphs : public ::testing::Test {
         return machine().adapter.memory().byte(plane, static_cast<std::uint16_t>(offset));
     }
     static void fill_memory(std::uint8_t value) {
-        for (int p = 0; p < platform::plane_count; ++p)
-            for (std::size_t o = 0; o < platform::plane_size; ++o)
-                machine().adapter.memory().set_byte(p, static_cast<std::uint16_t>(o), value);
+        testing_support::fill_planes(machine().adapter,
+                                     [value](int, std::uint16_t) { return value; });
     }
     static Planes memory_now() {
         Planes planes;
@@ -123,40 +123,30 @@ TEST_F(DrawGlyphs, TextPastByteColumn79ContinuesAtColumnZeroEightScanLinesDown) 
     EXPECT_EQ(plane_byte(0, line_bytes), untouched);  // not scan line 1
 }
 
-TEST_F(DrawGlyphs, ProgramsTheBitMaskOnceAndTheMapMaskFiveTimesWhateverTheText) {
-    const std::vector<platform::PortWrite> one_call = {
-        {platform::graphics_index_port, 8},  {platform::graphics_data_port, 0xFF},
-        {platform::sequencer_index_port, 2}, {platform::sequencer_data_port, 1},
-        {platform::sequencer_data_port, 2},  {platform::sequencer_data_port, 4},
-        {platform::sequencer_data_port, 8},  {platform::sequencer_data_port, 0xFF},
-    };
+TEST_F(DrawGlyphs, RegistersLeftBehindByOtherCodeChangeNothingAndAllPlanesAreEnabledAfter) {
     for (const std::string text : {"", "x", "three chars"}) {
         auto& adapter = machine().adapter;
-        // Leave other settings behind, as another piece of code might.
-        adapter.out(platform::graphics_index_port, 8);
-        adapter.out(platform::graphics_data_port, 0x0F);
-        adapter.out(platform::sequencer_index_port, 2);
-        adapter.out(platform::sequencer_data_port, 0x03);
-        adapter.out(platform::sequencer_index_port, 0);
-        adapter.out(platform::graphics_index_port, 5);
         fill_memory(untouched);
-        const Planes before = memory_now();
-        Planes expected = before;
+        Planes expected = memory_now();
         for (std::size_t i = 0; i < text.size(); ++i)
             expect_light_cyan_on_blue(expected, line_bytes * 40 + static_cast<int>(i) + 2,
                                       static_cast<unsigned char>(text[i]));
+        // Leave other settings behind, as another piece of code might: two planes, half the
+        // bits, and other registers selected.
+        adapter.out(platform::graphics_index_port, platform::bit_mask_index);
+        adapter.out(platform::graphics_data_port, 0x0F);
+        adapter.out(platform::sequencer_index_port, platform::map_mask_index);
+        adapter.out(platform::sequencer_data_port, 0x03);
+        adapter.out(platform::sequencer_index_port, 0);
+        adapter.out(platform::graphics_index_port, 5);
 
-        std::vector<platform::PortWrite> seen;
-        adapter.port_log = &seen;
         glyphs::draw_glyphs(text, font, light_cyan, blue, 40, 2);
-        adapter.port_log = nullptr;
-
-        EXPECT_EQ(seen, one_call) << '"' << text << '"';
         EXPECT_EQ(memory_now(), expected) << '"' << text << '"';
-        EXPECT_EQ(adapter.map_mask(), 0xFF);
-        EXPECT_EQ(adapter.bit_mask(), 0xFF);
-        EXPECT_EQ(adapter.sequencer_index(), platform::map_mask_index);
-        EXPECT_EQ(adapter.graphics_index(), platform::bit_mask_index);
+
+        // The next byte written through the window lands whole in all four planes.
+        adapter.write(0, 0x81);
+        for (int p = 0; p < platform::plane_count; ++p)
+            EXPECT_EQ(plane_byte(p, 0), 0x81) << '"' << text << "\" plane " << p;
     }
 }
 

@@ -127,22 +127,6 @@ TEST_F(DrawingServices, BlocksThatDoNotFitAreFailures) {
     EXPECT_THROW(platform::restore_block({636, 0}, area), platform::Failure);
 }
 
-TEST_F(DrawingServices, MemoryWindowWritesGoToTheEnabledPlanesThroughTheBitMask) {
-    platform::port_out(platform::sequencer_index_port, platform::map_mask_index);
-    platform::port_out(platform::sequencer_data_port, 0b0101);
-    platform::memory_write(0xFFFF, 0xA5);  // the last offset of the window is safe
-    const auto& memory = machine().adapter.memory();
-    EXPECT_EQ(memory.byte(0, 0xFFFF), 0xA5);
-    EXPECT_EQ(memory.byte(1, 0xFFFF), 0x00);
-    EXPECT_EQ(memory.byte(2, 0xFFFF), 0xA5);
-    EXPECT_EQ(memory.byte(3, 0xFFFF), 0x00);
-    platform::port_out(platform::graphics_index_port, platform::bit_mask_index);
-    platform::port_out(platform::graphics_data_port, 0x0F);
-    platform::memory_write(0, 0xFF);
-    EXPECT_EQ(memory.byte(0, 0), 0x0F);  // bits outside the mask come from the latches (0)
-    EXPECT_FALSE(machine().adapter.at_rest());
-}
-
 TEST_F(DrawingServices, DefaultPaletteIsTheStandardSixteenColours) {
     const auto& palette = machine().adapter.palette();
     const std::vector<std::pair<int, platform::Rgb>> cases = {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/image/frame_pixels.h"
+#include "tests/support/plane_bytes.h"
 
 namespace platform::sdl {
 namespace {
@@ -57,7 +58,8 @@ TEST_F(FramePictureTest, NeighbouringCellsOfARowMakeOneArea) {
 }
 
 TEST_F(FramePictureTest, AWriteOfTheSameBytesChangesNothing) {
-    adapter.memory().set_byte(0, 80 * 10 + 3, adapter.memory().byte(0, 80 * 10 + 3));
+    testing_support::store_plane_byte(adapter, 0, 80 * 10 + 3,
+                                      adapter.memory().byte(0, 80 * 10 + 3));
     EXPECT_EQ(picture.update(adapter), Areas{});
 }
 
@@ -82,7 +84,8 @@ TEST_F(FramePictureTest, PixelsAreTheFrameThroughThePalette) {
     adapter.palette().set_attribute(3, 0x3E);
     for (int p = 0; p < plane_count; ++p)
         for (std::uint16_t offset = 0; offset < 80 * 480; ++offset)
-            adapter.memory().set_byte(p, offset, static_cast<std::uint8_t>(noise()));
+            testing_support::store_plane_byte(adapter, p, offset,
+                                              static_cast<std::uint8_t>(noise()));
     picture.update(adapter);
     for (int round = 0; round < 2; ++round) {
         const std::vector<std::uint8_t> rgb = frame_rgb(adapter);
@@ -96,9 +99,9 @@ TEST_F(FramePictureTest, PixelsAreTheFrameThroughThePalette) {
         }
         // Then a scattering of changes, taken in by lines.
         for (int i = 0; i < 200; ++i)
-            adapter.memory().set_byte(static_cast<int>(noise() % plane_count),
-                                      static_cast<std::uint16_t>(noise() % (80 * 480)),
-                                      static_cast<std::uint8_t>(noise()));
+            testing_support::store_plane_byte(adapter, static_cast<int>(noise() % plane_count),
+                                              static_cast<std::uint16_t>(noise() % (80 * 480)),
+                                              static_cast<std::uint8_t>(noise()));
         picture.update(adapter);
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/image/frame_pixels.h"
+#include "tests/support/plane_bytes.h"
 
 namespace platform::sdl {
 namespace {
@@ -31,8 +32,8 @@ struct NoisyLine {
         adapter.palette().set_attribute(12, 0x07);
         for (int p = 0; p < plane_count; ++p)
             for (int byte = 0; byte < bytes_per_line; ++byte)
-                adapter.memory().set_byte(p, static_cast<std::uint16_t>(byte),
-                                          static_cast<std::uint8_t>(noise()));
+                testing_support::store_plane_byte(adapter, p, static_cast<std::uint16_t>(byte),
+                                                  static_cast<std::uint8_t>(noise()));
         colours = argb_palette(adapter.palette());
         convert_line_argb(adapter, 0, colours, expected.data());
     }

@@ -7,6 +7,7 @@
 
 #include "platform/image/frame_pixels.h"
 #include "platform/sdl/scaling_geometry.h"
+#include "tests/support/plane_bytes.h"
 
 namespace platform::sdl {
 namespace {
@@ -62,7 +63,8 @@ class SurfacePainterTest : public ::testing::Test {
         std::mt19937 noise(3);
         for (int p = 0; p < plane_count; ++p)
             for (std::uint16_t offset = 0; offset < 80 * 480; ++offset)
-                adapter.memory().set_byte(p, offset, static_cast<std::uint8_t>(noise()));
+                testing_support::store_plane_byte(adapter, p, offset,
+                                                  static_cast<std::uint8_t>(noise()));
     }
     const Rects& paint(Surface& surface, bool everything = false) {
         return painter.paint(picture, adapter, surface.pixels(), everything);

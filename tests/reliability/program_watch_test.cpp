@@ -9,6 +9,7 @@
 #include "platform/machine.h"
 #include "state/program_state.h"
 #include "tests/reliability/watched_run.h"
+#include "tests/support/plane_bytes.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(ProgramWatch, NoticesEachKindOfFault) {
              const state::CellPosition cell = written_cell();
              const auto offset =
                  static_cast<std::uint16_t>(8 * (cell.row - 1) * 80 + cell.column - 1);
-             platform::machine().adapter.memory().set_byte(2, offset, 0x81);
+             testing_support::store_plane_byte(platform::machine().adapter, 2, offset, 0x81);
          },
          "does not show the glyph"},
         {"a value stored and not drawn",
