@@ -7,7 +7,8 @@ void KeyboardInput::key_down(const KeyPress& key, KeyBuffer& keys) {
     alt_held_ = key.modifiers & alt_modifier;
     swallowed_key_.reset();
     if (holding_) {
-        if (is_modifier(key.scancode)) return;
+        // Pause again, or its auto-repeat, holds on.
+        if (is_modifier(key.scancode) || holds_the_program(key)) return;
         holding_ = false;
         swallowed_key_ = key.scancode;
         return;

@@ -158,6 +158,7 @@ TEST_F(KeyboardInputTest, KeysWithoutCharactersComeFromKeyPresses) {
 TEST_F(KeyboardInputTest, PauseHoldsUntilTheNextKeyWhichItSwallows) {
     down(SDL_SCANCODE_PAUSE, KMOD_NONE, SDLK_PAUSE);
     EXPECT_TRUE(input.holding());
+    down(SDL_SCANCODE_PAUSE, KMOD_NONE, SDLK_PAUSE);  // again, or repeated
     // Shift, Ctrl, Alt and the locks do not end the hold.
     for (const auto modifier : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT,
                                 SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_NUMLOCKCLEAR}) {
