@@ -2,8 +2,8 @@
 
 namespace platform::headless {
 
-// trelunax-headless [SCRIPT]: reads the script (standard input for none or "-") and runs
-// the program on the headless host; returns the exit status.
+// trelunax-headless [SCRIPT] | --help | --version: reads the script (standard input for
+// none or "-") and runs the program on the headless host; returns the exit status.
 int run_headless(int argc, char** argv);
 
 }  // namespace platform::headless

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/version.h"
 #include "tests/support/font_fixture.h"
 
 namespace {
@@ -86,6 +87,34 @@ TEST_F(HeadlessRun, BadScriptsGiveStatusTwoAndTheLineNumber) {
     EXPECT_TRUE(bad.events.empty());
     const int missing = std::system("'" TRELUNAX_HEADLESS_PATH "' /nonexistent/script 2>/dev/null");
     EXPECT_EQ(WEXITSTATUS(missing), 2);
+}
+
+TEST_F(HeadlessRun, HelpAndVersionAnswerWithoutRunningAndUnknownOptionsAreRefused) {
+    struct Case {
+        const char* arguments;
+        int status;
+        std::string expected_out;  // the start of standard output
+        std::string expected_err;  // in standard error
+    };
+    const Case cases[] = {
+        {"--help", 0, "Usage: trelunax-headless [SCRIPT]\n", ""},
+        {"-h", 0, "Usage: trelunax-headless [SCRIPT]\n", ""},
+        {"--version", 0, std::string("trelunax-headless ") + platform::program_version + "\n", ""},
+        {"--nope", 2, "", "unknown option --nope\nUsage: trelunax-headless [SCRIPT]\n"},
+        {"a.script b.script", 2, "", "Usage: trelunax-headless [SCRIPT]\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = "cd '" + folder.path().string() + "' && '" +
+                                    TRELUNAX_HEADLESS_PATH + "' " + c.arguments +
+                                    " < /dev/null > out.txt 2> err.txt";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.arguments;
+        const std::string out = read_text(folder.path() / "out.txt");
+        const std::string err = read_text(folder.path() / "err.txt");
+        EXPECT_EQ(out.substr(0, c.expected_out.size()), c.expected_out) << c.arguments;
+        EXPECT_NE(err.find(c.expected_err), std::string::npos) << c.arguments << ": " << err;
+        EXPECT_EQ(c.status == 0 ? err : out, "") << c.arguments;
+    }
 }
 
 TEST_F(HeadlessRun, DumpsAndShotsShowTheStateAsItStands) {

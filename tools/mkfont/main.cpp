@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <span>
 
+#include "platform/version.h"
 #include "tools/mkfont/make_font.h"
 #include "tools/mkfont/refusal.h"
 
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
             std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
         if (options.show_usage) {
             std::fputs(mkfont::usage_text().c_str(), stdout);
+            return exit_written;
+        }
+        if (options.show_version) {
+            std::printf("trelunax-mkfont %s\n", platform::program_version);
             return exit_written;
         }
         mkfont::make_font(options, stdout, stderr);

@@ -56,6 +56,8 @@ Options parse_options(std::span<const char* const> arguments) {
             options.lacking_letters = LackingLetters::accept;
         } else if (argument == "--help" || argument == "-h") {
             options.show_usage = true;
+        } else if (argument == "--version") {
+            options.show_version = true;
         } else {
             throw Refusal("unknown argument " + std::string(argument) + " (--help lists them)");
         }
@@ -108,6 +110,7 @@ std::string usage_text() {
            ")\n"
            "  --no-fallback       take glyphs from the input font alone\n"
            "  -f, --force         replace an existing output file; use a font that lacks letters\n"
+           "  --version           print the version\n"
            "\n"
            "Exit status: 0 written, 2 refused (unusable font, output exists, bad arguments),\n"
            "1 the output could not be written.\n";

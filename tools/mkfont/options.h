@@ -29,6 +29,7 @@ struct Options {
     Overwrite overwrite = Overwrite::refuse;
     LackingLetters lacking_letters = LackingLetters::refuse;
     bool show_usage = false;
+    bool show_version = false;
 };
 
 inline constexpr const char* default_font_file_input = "/usr/share/consolefonts/Uni2-VGA8.psf.gz";
