@@ -3,6 +3,7 @@
 // in here; the program itself never sees a host.
 #include <string_view>
 
+#include "platform/files/file_service.h"
 #include "platform/vga/video_mode.h"
 
 namespace platform {
@@ -17,6 +18,9 @@ class Host {
     virtual void mode_set(VideoMode mode) = 0;
     virtual void tone(int frequency_hz, float duration_ticks) = 0;
     virtual void fatal_report(std::string_view message) = 0;
+    // A file could not be opened or read. The failure goes on to the program as usual (for
+    // the font: the help screen); a host with someone to tell may tell them why.
+    virtual void file_failed(const FileFailure&) {}
     // The program ends: silence, the display found at start back, the status to leave with.
     virtual void end(int status) = 0;
 };

@@ -19,6 +19,9 @@ void start_machine(const RunConfig& config) {
     instance() = std::make_unique<Machine>();
     detail::current_machine = instance().get();
     instance()->host = &config.host;
+    Host& host = config.host;
+    instance()->files.listen_for_failures(
+        [&host](const FileFailure& failure) { host.file_failed(failure); });
     instance()->start_time_of_day_cs = config.time_of_day_cs;
     instance()->working_folder = config.working_folder;
 }

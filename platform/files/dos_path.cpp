@@ -1,6 +1,7 @@
 #include "platform/files/dos_path.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -41,20 +42,27 @@ std::vector<std::string_view> split_components(std::string_view dos_path) {
 
 }  // namespace
 
-std::optional<ResolvedPath> resolve_dos_path(const std::filesystem::path& base,
-                                             std::string_view dos_path) {
+ResolvedPath resolve_dos_path(const std::filesystem::path& base, std::string_view dos_path) {
     const auto parts = split_components(dos_path);
-    if (parts.empty()) return std::nullopt;
+    if (parts.empty()) return {base, PathLookup::folder_missing};
     std::filesystem::path current = base;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         std::error_code error;
         const auto entry = match_entry(current, parts[i]);
-        if (!entry || !std::filesystem::is_directory(current / *entry, error)) return std::nullopt;
+        if (!entry || !std::filesystem::is_directory(current / *entry, error))
+            return {current / std::string(entry.value_or(std::string(parts[i]))),
+                    PathLookup::folder_missing};
         current /= *entry;
     }
     const auto last = parts.back();
-    if (const auto entry = match_entry(current, last)) return ResolvedPath{current / *entry, true};
-    return ResolvedPath{current / std::string(last), false};
+    if (const auto entry = match_entry(current, last)) return {current / *entry, PathLookup::found};
+    return {current / std::string(last), PathLookup::file_missing};
+}
+
+std::filesystem::path dos_path_below(const std::filesystem::path& base, std::string_view dos_path) {
+    std::filesystem::path path = base;
+    for (const std::string_view part : split_components(dos_path)) path /= std::string(part);
+    return path;
 }
 
 }  // namespace platform

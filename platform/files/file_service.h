@@ -3,25 +3,50 @@
 // is a readable regular file; nothing here creates a file or waits on one.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/failure.h"
 
 namespace platform {
 
 using FileHandle = int;
 
+// Why a file could not be opened or read, for telling the user: the path as looked for, the
+// failure raised, and what was wrong in words.
+struct FileFailure {
+    std::filesystem::path path;
+    FailureNumber number;
+    std::string reason;
+};
+
 class OpenFiles {
   public:
+    // Told of every failure just before it is raised.
+    using FailureListener = std::function<void(const FileFailure&)>;
+
     FileHandle open(const std::filesystem::path& base, std::string_view dos_path);
     std::size_t read(FileHandle handle, std::span<std::uint8_t> into);
     void close(FileHandle handle);
     void close_all();
-    std::size_t count() const { return descriptors_.size(); }
+    std::size_t count() const { return open_.size(); }
+    void listen_for_failures(FailureListener listener) { listener_ = std::move(listener); }
 
   private:
-    std::vector<int> descriptors_;  // index + 1 is the handle
-    int descriptor(FileHandle handle) const;
+    struct OpenFile {
+        int descriptor;  // -1 once closed
+        std::filesystem::path path;
+    };
+
+    [[noreturn]] void fail(const std::filesystem::path& path, FailureNumber number,
+                           std::string reason) const;
+    const OpenFile& open_file(FileHandle handle) const;
+
+    std::vector<OpenFile> open_;  // index + 1 is the handle
+    FailureListener listener_;
 };
 
 }  // namespace platform

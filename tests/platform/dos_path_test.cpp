@@ -25,22 +25,33 @@ TEST(DosPath, NamesMatchWhateverTheirCaseExactMatchFirstElseFirstInByteOrder) {
     };
     for (const auto& c : cases) {
         const auto resolved = platform::resolve_dos_path(folder.path(), c.dos_path);
-        ASSERT_TRUE(resolved) << c.dos_path;
-        EXPECT_TRUE(resolved->found);
-        EXPECT_EQ(resolved->path, folder.path() / c.expected) << c.dos_path;
+        EXPECT_EQ(resolved.lookup, platform::PathLookup::found) << c.dos_path;
+        EXPECT_EQ(resolved.path, folder.path() / c.expected) << c.dos_path;
     }
 }
 
-TEST(DosPath, MissingFolderAndMissingFileAreTold) {
+TEST(DosPath, MissingFolderAndMissingFileAreToldWithThePathThatIsNotThere) {
+    using platform::PathLookup;
     TempFolder folder;
-    EXPECT_FALSE(platform::resolve_dos_path(folder.path(), "fonty\\kamenic8.fon"));
-    folder.write_file("fonty/other", {});
-    const auto resolved = platform::resolve_dos_path(folder.path(), "fonty\\kamenic8.fon");
-    ASSERT_TRUE(resolved);
-    EXPECT_FALSE(resolved->found);
-    // A file where a folder should be is no folder.
+    folder.write_file("Fonty/other", {});
     folder.write_file("plain", {});
-    EXPECT_FALSE(platform::resolve_dos_path(folder.path(), "plain\\x"));
+    struct Case {
+        const char* dos_path;
+        PathLookup lookup;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"fonty\\kamenic8.fon", PathLookup::file_missing, "Fonty/kamenic8.fon"},
+        {"fonty\\deeper\\kamenic8.fon", PathLookup::folder_missing, "Fonty/deeper"},
+        {"missing\\kamenic8.fon", PathLookup::folder_missing, "missing"},
+        // A file where a folder should be is no folder.
+        {"PLAIN\\x", PathLookup::folder_missing, "plain"},
+    };
+    for (const auto& c : cases) {
+        const auto resolved = platform::resolve_dos_path(folder.path(), c.dos_path);
+        EXPECT_EQ(resolved.lookup, c.lookup) << c.dos_path;
+        EXPECT_EQ(resolved.path, folder.path() / c.path) << c.dos_path;
+    }
 }
 
 }  // namespace

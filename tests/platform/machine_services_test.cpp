@@ -110,4 +110,40 @@ TEST_F(MachineServices, EndClosesFilesAndReportsTheStatus) {
     EXPECT_EQ(host.end_statuses, std::vector<int>{0});
 }
 
+TEST_F(MachineServices, AFileThatCannotBeOpenedIsToldToTheHostWithItsPathAndWhy) {
+    using platform::FailureNumber;
+    testing_support::TempFolder folder;
+    folder.write_file("Fonty/kamenic8.fon/inside", {});  // a folder where the file should be
+    folder.write_file("empty/other", {});
+    machine().working_folder = folder.path();
+    struct Case {
+        const char* dos_path;
+        FailureNumber number;
+        const char* path_told;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"none\\kamenic8.fon", FailureNumber::path_not_found, "none/kamenic8.fon",
+         "there is no folder " + (folder.path() / "none").string()},
+        {"EMPTY\\kamenic8.fon", FailureNumber::file_not_found, "empty/kamenic8.fon",
+         "there is no such file"},
+        {"fonty\\kamenic8.fon", FailureNumber::path_file_access_error, "Fonty/kamenic8.fon",
+         "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        host.file_failures.clear();
+        try {
+            platform::open_file(c.dos_path);
+            ADD_FAILURE() << c.dos_path << " opened";
+        } catch (const platform::Failure& failure) {
+            EXPECT_EQ(failure.number(), c.number) << c.dos_path;
+        }
+        ASSERT_EQ(host.file_failures.size(), 1u) << c.dos_path;
+        const platform::FileFailure& told = host.file_failures.front();
+        EXPECT_EQ(told.path, folder.path() / c.path_told);
+        EXPECT_EQ(told.number, c.number);
+        EXPECT_EQ(told.reason, c.reason);
+    }
+}
+
 }  // namespace

@@ -25,6 +25,9 @@ class TestHost : public platform::Host {
     }
     void fatal_report(std::string_view message) override { fatal_messages.emplace_back(message); }
     void end(int status) override { end_statuses.push_back(status); }
+    void file_failed(const platform::FileFailure& failure) override {
+        file_failures.push_back(failure);
+    }
 
     // Called at every service call, before the host's own work; may push keys or stop the run.
     std::function<void()> on_service_call;
@@ -35,6 +38,7 @@ class TestHost : public platform::Host {
     std::vector<ToneRecord> tones;
     std::vector<std::string> fatal_messages;
     std::vector<int> end_statuses;
+    std::vector<platform::FileFailure> file_failures;
     long service_calls = 0;
 };
 
