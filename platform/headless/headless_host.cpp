@@ -1,7 +1,5 @@
 #include "platform/headless/headless_host.h"
 
-#include <fstream>
-#include <iostream>
 #include <limits>
 
 #include "platform/headless/json_output.h"
@@ -15,6 +13,7 @@ namespace platform::headless {
 namespace {
 
 constexpr auto never = std::numeric_limits<std::int64_t>::max();
+constexpr int write_failed_status = 3;
 
 std::string ticks_text(float ticks) {
     char text[32];
@@ -71,20 +70,40 @@ void HeadlessHost::run(const Action& action) {
         case ActionKind::key:
             machine().keys.push(action.key);
             break;
-        case ActionKind::shot: {
-            const VgaAdapter& adapter = machine().adapter;
-            if (!write_png_rgb(action.file, screen_width, adapter.height(), frame_rgb(adapter),
-                               Overwrite::allowed))
-                std::cerr << "trelunax-headless: cannot write " << action.file << "\n";
+        case ActionKind::shot:
+            write_file("shot", action.file, [](std::FILE* out) { return write_shot(out); });
             break;
-        }
-        case ActionKind::dump: {
-            std::ofstream out(action.file, std::ios::binary);
-            out << state_dump_json();
-            if (!out) std::cerr << "trelunax-headless: cannot write " << action.file << "\n";
+        case ActionKind::dump:
+            write_file("dump", action.file, [](std::FILE* out) {
+                const std::string json = state_dump_json();
+                return std::fwrite(json.data(), 1, json.size(), out) == json.size();
+            });
             break;
-        }
     }
+}
+
+// Before the first mode is set there is no picture yet: the screen is black, at the size of
+// the mode the program sets first.
+bool HeadlessHost::write_shot(std::FILE* out) {
+    const VgaAdapter& adapter = machine().adapter;
+    if (adapter.height() == 0) {
+        const int height = mode_height(VideoMode::vga_640x480);
+        const std::vector<std::uint8_t> black(std::size_t{screen_width} * height * 3, 0);
+        return write_png_rgb(out, screen_width, height, black);
+    }
+    return write_png_rgb(out, screen_width, adapter.height(), frame_rgb(adapter));
+}
+
+// A run whose shot or dump is missing cannot be judged: it ends at once, with a status of its
+// own and the reason.
+void HeadlessHost::write_file(std::string_view action, const std::string& file,
+                              const ContentsWriter& contents) {
+    const WriteResult result = write_whole_file(file, Overwrite::allowed, contents);
+    if (result.outcome == WriteOutcome::written) return;
+    event("\"event\":\"error\",\"action\":" + json_string(action) +
+          ",\"file\":" + json_string(file) + ",\"message\":" + json_string(result.reason));
+    events_.flush();
+    throw ProgramEnd{write_failed_status};
 }
 
 void HeadlessHost::event(const std::string& body) {

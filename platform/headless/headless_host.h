@@ -1,8 +1,12 @@
 #pragma once
 // The host with no window and no sound: its clock is the machine time alone, it never sleeps,
 // and a script puts in the keys and takes shots and dumps.
+#include <cstdio>
 #include <ostream>
+#include <string>
+#include <string_view>
 
+#include "platform/files/whole_file.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
 
@@ -23,6 +27,9 @@ class HeadlessHost : public Host {
   private:
     void fire_due_triggers();
     void run(const Action& action);
+    static bool write_shot(std::FILE* out);
+    void write_file(std::string_view action, const std::string& file,
+                    const ContentsWriter& contents);
     void update_next_due();
     void event(const std::string& body);
 

@@ -1,14 +1,12 @@
 #pragma once
-// Writing 8-bit RGB pictures as PNG files.
+// Writing 8-bit RGB pictures as PNG.
 #include <cstdint>
-#include <filesystem>
+#include <cstdio>
 #include <span>
 
 namespace platform {
 
-// False when the file cannot be written. exclusive: never replaces an existing file.
-enum class Overwrite { allowed, never };
-bool write_png_rgb(const std::filesystem::path& file, int width, int height,
-                   std::span<const std::uint8_t> rgb, Overwrite overwrite);
+// Into the stream, row by row; false when the picture could not be written.
+bool write_png_rgb(std::FILE* out, int width, int height, std::span<const std::uint8_t> rgb);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/files/whole_file.h"
 #include "platform/image/frame_pixels.h"
 #include "platform/image/png_file.h"
 #include "platform/sdl/picture_scaler.h"
@@ -51,18 +52,21 @@ std::string screenshot_name(const std::tm& local_time, int attempt) {
     return name;
 }
 
-std::optional<std::filesystem::path> save_screenshot(const VgaAdapter& adapter,
-                                                     const std::filesystem::path& folder,
-                                                     const std::tm& local_time) {
+// Written once, then given the first free name.
+SavedScreenshot save_screenshot(const VgaAdapter& adapter, const std::filesystem::path& folder,
+                                const std::tm& local_time) {
     const std::vector<std::uint8_t> rgb = picture_rgb(adapter);
+    WholeFile picture(folder);
+    WriteResult result = picture.write([&](std::FILE* out) {
+        return write_png_rgb(out, screenshot_width, screenshot_height, rgb);
+    });
     for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
+        if (result.outcome == WriteOutcome::failed) return {std::nullopt, result.reason};
         const std::filesystem::path file = folder / screenshot_name(local_time, attempt);
-        if (write_png_rgb(file, screenshot_width, screenshot_height, rgb, Overwrite::never))
-            return file;
-        std::error_code error;
-        if (!std::filesystem::exists(file, error)) return std::nullopt;
+        result = picture.take_name(file, Overwrite::never);
+        if (result.outcome == WriteOutcome::written) return {file, {}};
     }
-    return std::nullopt;
+    return {std::nullopt, "every name for this second is taken"};
 }
 
 }  // namespace platform::sdl

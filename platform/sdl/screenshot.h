@@ -16,9 +16,12 @@ inline constexpr int screenshot_height = 960;
 // trelunax-YYYYMMDD-HHMMSS.png; a later attempt adds -1, -2, ... before the extension.
 std::string screenshot_name(const std::tm& local_time, int attempt);
 
-// The file written, or nothing when none could be.
-std::optional<std::filesystem::path> save_screenshot(const VgaAdapter& adapter,
-                                                     const std::filesystem::path& folder,
-                                                     const std::tm& local_time);
+struct SavedScreenshot {
+    std::optional<std::filesystem::path> file;  // nothing when none could be written
+    std::string failure_reason;
+};
+
+SavedScreenshot save_screenshot(const VgaAdapter& adapter, const std::filesystem::path& folder,
+                                const std::tm& local_time);
 
 }  // namespace platform::sdl

@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "platform/sdl/local_clock.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/user_messages.h"
 #include "platform/services.h"
 
 namespace platform::sdl {
@@ -19,9 +20,10 @@ KeyPress press_of(const SDL_Keysym& keysym) {
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::open(std::string& failure_reason) {
+std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string& failure_reason) {
     std::unique_ptr<SdlHost> host(new SdlHost);
-    if (!host->presenter_.open(failure_reason)) return nullptr;
+    if (!host->presenter_.open(settings.window, failure_reason)) return nullptr;
+    host->screenshot_folder_ = settings.screenshot_folder;
     host->refresh_period_us_ = host->presenter_.refresh_period_us();
     return host;
 }
@@ -42,6 +44,10 @@ void SdlHost::service_call() {
 
 void SdlHost::refresh(Microseconds now_us) {
     next_refresh_us_ = now_us + refresh_period_us_;
+    if (title_note_ends_us_ != 0 && now_us >= title_note_ends_us_) {
+        presenter_.set_title(window_title);
+        title_note_ends_us_ = 0;
+    }
     pace_stats_.record(now_us, program_passes());
     handle_events(nullptr);
     present_changes();
@@ -156,8 +162,25 @@ void SdlHost::present_changes() {
 
 void SdlHost::save_screenshot_now() {
     present_changes();
-    if (!save_screenshot(machine().adapter, machine().working_folder, local_time_now()))
-        std::cerr << "trelunax: cannot save a screenshot in " << machine().working_folder << "\n";
+    const SavedScreenshot saved =
+        save_screenshot(machine().adapter, screenshot_folder_, local_time_now());
+    if (saved.file) {
+        std::cout << screenshot_saved_line(*saved.file) << std::endl;
+        show_title_note(title_saved(*saved.file));
+    } else {
+        std::cerr << screenshot_failed_line(screenshot_folder_, saved.failure_reason) << "\n";
+        show_title_note(title_not_saved());
+    }
+}
+
+void SdlHost::show_title_note(const std::string& title) {
+    presenter_.set_title(title);
+    // Never 0, which stands for no note.
+    title_note_ends_us_ = std::max<Microseconds>(1, wall_us() + title_note_us);
+}
+
+void SdlHost::file_failed(const FileFailure& failure) {
+    std::cerr << font_failure_line(failure) << "\n";
 }
 
 // The frame picture sees the new mode for itself.

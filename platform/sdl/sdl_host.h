@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,15 +25,21 @@ inline constexpr Microseconds pace_quantum_us = 10'000;
 // After a stall the machine catches up this much at most.
 inline constexpr Microseconds max_catch_up_us = 100'000;
 
+struct HostSettings {
+    WindowLayout window;
+    std::filesystem::path screenshot_folder = ".";
+};
+
 class SdlHost : public Host {
   public:
     // Nothing when there is no display for the window, with the reason.
-    static std::unique_ptr<SdlHost> open(std::string& failure_reason);
+    static std::unique_ptr<SdlHost> open(const HostSettings& settings, std::string& failure_reason);
 
     void service_call() override;
     void mode_set(VideoMode mode) override;
     void tone(int frequency_hz, float duration_ticks) override;
     void fatal_report(std::string_view message) override;
+    void file_failed(const FileFailure& failure) override;
     void end(int status) override;
 
   private:
@@ -48,6 +55,7 @@ class SdlHost : public Host {
     void handle_key_down(const SDL_KeyboardEvent& event);
     void present_changes();
     void save_screenshot_now();
+    void show_title_note(const std::string& title);
     Speaker& speaker();
 
     WindowPresenter presenter_;
@@ -59,6 +67,8 @@ class SdlHost : public Host {
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     Microseconds refresh_period_us_ = 0;
     Microseconds next_refresh_us_ = 0;
+    std::filesystem::path screenshot_folder_;
+    Microseconds title_note_ends_us_ = 0;  // 0: the plain title
 };
 
 }  // namespace platform::sdl

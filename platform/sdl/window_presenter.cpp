@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/sdl/standard_error_muted.h"
+#include "platform/sdl/user_messages.h"
 #include "platform/vga/video_mode.h"
 
 namespace platform::sdl {
@@ -59,15 +60,18 @@ WindowPresenter::~WindowPresenter() {
     close();
 }
 
-bool WindowPresenter::open(std::string& failure_reason) {
+bool WindowPresenter::open(const WindowLayout& layout, std::string& failure_reason) {
     // Without this the window surface is drawn through an accelerated renderer after all.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!start_video(failure_reason)) return false;
     video_started_ = true;
-    const int scale = largest_scale_fitting_desktop();
-    window_ =
-        SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         picture_width * scale, picture_height_max * scale, SDL_WINDOW_RESIZABLE);
+    const int scale = layout.scale.value_or(largest_scale_fitting_desktop());
+    // Started on the full screen, the window keeps its size for when it leaves it.
+    const Uint32 fullscreen =
+        layout.start == WindowStart::fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               picture_width * scale, picture_height_max * scale,
+                               SDL_WINDOW_RESIZABLE | fullscreen);
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
         failure_reason = SDL_GetError();
         close();
@@ -96,6 +100,10 @@ void WindowPresenter::toggle_fullscreen() {
     const bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redraw_all_ = true;
+}
+
+void WindowPresenter::set_title(const std::string& title) {
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void WindowPresenter::present(FramePicture& picture, VgaAdapter& adapter) {

@@ -6,16 +6,21 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/machine_time.h"
+#include "platform/sdl/command_line.h"
 #include "platform/sdl/frame_picture.h"
 #include "platform/sdl/surface_painter.h"
 
 namespace platform::sdl {
 
-inline constexpr const char* window_title = "TRELUNAX";
+struct WindowLayout {
+    WindowStart start = WindowStart::windowed;
+    std::optional<int> scale;  // nothing: the largest whole multiple that fits the desktop
+};
 
 class WindowPresenter {
   public:
@@ -24,9 +29,9 @@ class WindowPresenter {
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
-    // At the largest whole multiple of 640 x 480 that fits the desktop. False, with the
+    // At a whole multiple of 640 x 480, windowed or on the full screen. False, with the
     // reason, when there is no display to open it on.
-    bool open(std::string& failure_reason);
+    bool open(const WindowLayout& layout, std::string& failure_reason);
     void close();
 
     // Brings the picture up to date with the adapter and shows what changed, or all of it
@@ -37,6 +42,7 @@ class WindowPresenter {
     bool needs_redraw() const { return redraw_all_; }
 
     void toggle_fullscreen();
+    void set_title(const std::string& title);
     Microseconds refresh_period_us() const;
 
   private:

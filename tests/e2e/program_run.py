@@ -47,11 +47,12 @@ def wait_until(condition, what, limit_s=WAIT_LIMIT_S, run=None):
 
 
 class ProgramRun:
-    def __init__(self, server, extra_env=None, unset=()):
+    def __init__(self, server, extra_env=None, unset=(), arguments=(), with_font=True):
         self.server = server
         self.folder_handle = tempfile.TemporaryDirectory(prefix="trelunax-e2e-")
         self.folder = Path(self.folder_handle.name)
-        fixture_font.write_font(self.folder)
+        if with_font:
+            fixture_font.write_font(self.folder)
         env = server.env() if server else dict(os.environ)
         env.pop("SDL_VIDEODRIVER", None)
         env.setdefault("SDL_AUDIODRIVER", "dummy")
@@ -61,7 +62,7 @@ class ProgramRun:
             env.pop(name, None)
         self.started_at = time.monotonic()
         path = program_path()
-        self.program = WatchedProcess(Path(path).name, [path],
+        self.program = WatchedProcess(Path(path).name, [path, *arguments],
                                       messages_path=self.folder / "program-output.txt",
                                       cwd=self.folder, env=env)
         self.window = None

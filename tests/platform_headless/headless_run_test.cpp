@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -146,6 +148,54 @@ TEST_F(HeadlessRun, DumpsAndShotsShowTheStateAsItStands) {
     };
     EXPECT_EQ(png_size("four.png"), (std::pair<int, int>(640, 480)));
     EXPECT_EQ(png_size("help.png"), (std::pair<int, int>(640, 350)));
+}
+
+TEST_F(HeadlessRun, AShotBeforeTheFirstModeIsABlackScreenOfTheFirstModesSize) {
+    const Outcome outcome = run_headless(folder, "at 0 shot early.png\nstop 0.001\n");
+    EXPECT_EQ(outcome.status, 124) << outcome.errors;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder.path() / "early.png").c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    EXPECT_EQ(image.width, 640u);
+    EXPECT_EQ(image.height, 480u);
+    EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 0), static_cast<long>(rgb.size()));
+}
+
+TEST_F(HeadlessRun, AShotOrDumpThatCannotBeWrittenEndsTheRunWithStatus3AndLeavesNoFile) {
+    struct Case {
+        std::string script;
+        std::string error_event;
+    };
+    const Case cases[] = {
+        {"at 0.5 shot missing/x.png\n",
+         R"({"t":0.5,"event":"error","action":"shot","file":"missing/x.png",)"
+         R"("message":"No such file or directory"})"},
+        // Written whole, then it cannot take the name of a folder.
+        {"pass 2 dump taken\n", R"({"t":0.0004,"event":"error","action":"dump","file":"taken",)"
+                                R"("message":"Is a directory"})"},
+        {"at 0 shot taken\n", R"({"t":0,"event":"error","action":"shot","file":"taken",)"
+                              R"("message":"Is a directory"})"},
+    };
+    std::filesystem::create_directory(folder.path() / "taken");
+    for (const auto& c : cases) {
+        // The run ends there: no later trigger fires, no exit event.
+        const Outcome outcome = run_headless(folder, c.script + "at 1 dump later.json\n");
+        EXPECT_EQ(outcome.status, 3) << c.script << outcome.errors;
+        ASSERT_FALSE(outcome.events.empty()) << c.script;
+        EXPECT_EQ(outcome.events.back(), c.error_event) << c.script;
+        EXPECT_EQ(outcome.errors, "") << c.script;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        const std::vector<std::string> expected = {"errors.txt", "events.txt", "fonty",
+                                                   "script.txt", "taken"};
+        EXPECT_EQ(left, expected) << c.script;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "taken"));
+    }
 }
 
 TEST_F(HeadlessRun, MissingFontFolderShowsTheHelpScreenBeforeAnyGrowth) {

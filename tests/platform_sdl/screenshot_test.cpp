@@ -42,9 +42,9 @@ TEST_F(ScreenshotTest, NeverReplacesAFile) {
     adapter.set_mode(VideoMode::ega_640x350);
     const auto taken = folder / "trelunax-20250307-090503.png";
     { std::ofstream(taken) << "keep me"; }
-    EXPECT_EQ(save_screenshot(adapter, folder, sample_time()),
+    EXPECT_EQ(save_screenshot(adapter, folder, sample_time()).file,
               folder / "trelunax-20250307-090503-1.png");
-    EXPECT_EQ(save_screenshot(adapter, folder, sample_time()),
+    EXPECT_EQ(save_screenshot(adapter, folder, sample_time()).file,
               folder / "trelunax-20250307-090503-2.png");
     std::ifstream kept(taken);
     std::string contents;
@@ -52,11 +52,20 @@ TEST_F(ScreenshotTest, NeverReplacesAFile) {
     EXPECT_EQ(contents, "keep me");
 }
 
+TEST_F(ScreenshotTest, AFolderThatIsNotThereGivesTheReasonAndNoFile) {
+    VgaAdapter adapter;
+    adapter.set_mode(VideoMode::vga_640x480);
+    const SavedScreenshot saved = save_screenshot(adapter, folder / "gone", sample_time());
+    EXPECT_FALSE(saved.file);
+    EXPECT_EQ(saved.failure_reason, "No such file or directory");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 TEST_F(ScreenshotTest, ThePictureAt1280By960) {
     VgaAdapter adapter;
     adapter.set_mode(VideoMode::ega_640x350);
     adapter.set_pixel(0, 349, 14);  // the bottom left pixel, three rows of the picture high
-    const auto file = save_screenshot(adapter, folder, sample_time());
+    const auto file = save_screenshot(adapter, folder, sample_time()).file;
     ASSERT_TRUE(file);
 
     png_image image{};

@@ -1,0 +1,48 @@
+#pragma once
+// Writing a file whole or not at all: the bytes go to a temporary file beside it, which
+// takes the file's name only once they are all written. A write that fails leaves nothing.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum class Overwrite { allowed, never };
+
+enum class WriteOutcome { written, name_taken, failed };
+
+struct WriteResult {
+    WriteOutcome outcome;
+    std::string reason;  // what went wrong, in words, when it failed
+};
+
+// Writes the contents into the stream; false when it could not write them all.
+using ContentsWriter = std::function<bool(std::FILE*)>;
+
+class WholeFile {
+  public:
+    // An empty temporary file in this folder.
+    explicit WholeFile(const std::filesystem::path& folder);
+    // The temporary file is removed unless it took a name.
+    ~WholeFile();
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    // Writes the contents and closes the temporary file.
+    WriteResult write(const ContentsWriter& contents);
+    // The written file takes this name, in the folder it was made in; with Overwrite::never
+    // an existing file keeps the name (name_taken) and another may be tried.
+    WriteResult take_name(const std::filesystem::path& file, Overwrite overwrite);
+
+  private:
+    std::string temporary_;  // empty once it took a name
+    std::FILE* stream_ = nullptr;
+    WriteResult state_;
+};
+
+// The usual case: one file of this name.
+WriteResult write_whole_file(const std::filesystem::path& file, Overwrite overwrite,
+                             const ContentsWriter& contents);
+
+}  // namespace platform

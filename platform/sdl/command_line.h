@@ -1,0 +1,37 @@
+#pragma once
+// trelunax's command line, read apart from the window so that it can be judged without one.
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace platform::sdl {
+
+enum class Request { run, usage, version };
+enum class WindowStart { windowed, fullscreen };
+
+inline constexpr int min_window_scale = 1;
+inline constexpr int max_window_scale = 8;
+inline constexpr int usage_error_status = 2;
+
+struct CommandLine {
+    Request request = Request::run;
+    WindowStart start = WindowStart::windowed;
+    // The window's first size in whole multiples of 640 x 480; nothing: the largest that
+    // fits the desktop.
+    std::optional<int> scale;
+    // The folder whose fonty/kamenic8.fon is read; nothing: the working folder as found.
+    std::optional<std::filesystem::path> folder;
+};
+
+class UsageError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments after the program's name; a UsageError for what it does not understand.
+CommandLine parse_command_line(std::span<const char* const> arguments);
+
+std::string usage_text();
+
+}  // namespace platform::sdl

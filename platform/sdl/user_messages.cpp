@@ -1,0 +1,26 @@
+#include "platform/sdl/user_messages.h"
+
+namespace platform::sdl {
+
+std::string font_failure_line(const FileFailure& failure) {
+    return "trelunax: cannot read the font " + failure.path.string() + ": " + failure.reason +
+           "; trelunax-mkfont --output " + failure.path.string() + " makes one";
+}
+
+std::string screenshot_saved_line(const std::filesystem::path& file) {
+    return "trelunax: saved " + file.string();
+}
+
+std::string screenshot_failed_line(const std::filesystem::path& folder, const std::string& reason) {
+    return "trelunax: cannot save a screenshot in " + folder.string() + ": " + reason;
+}
+
+std::string title_saved(const std::filesystem::path& file) {
+    return std::string(window_title) + " - saved " + file.filename().string();
+}
+
+std::string title_not_saved() {
+    return std::string(window_title) + " - screenshot not saved";
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,24 @@
+#pragma once
+// What the window host tells its user, on the terminal and in the window's title.
+#include <filesystem>
+#include <string>
+
+#include "platform/files/file_service.h"
+#include "platform/machine_time.h"
+
+namespace platform::sdl {
+
+inline constexpr const char* window_title = "TRELUNAX";
+// Long enough to read, short enough not to linger over the next one.
+inline constexpr Microseconds title_note_us = 4 * microseconds_per_second;
+
+// One line: where the font was looked for, what was wrong, and how to make one.
+std::string font_failure_line(const FileFailure& failure);
+
+std::string screenshot_saved_line(const std::filesystem::path& file);
+std::string screenshot_failed_line(const std::filesystem::path& folder, const std::string& reason);
+
+std::string title_saved(const std::filesystem::path& file);
+std::string title_not_saved();
+
+}  // namespace platform::sdl

@@ -1,0 +1,134 @@
+"""The command line as a user meets it: help and version with no display, a refused option
+with status 2 before any window, the window's first size and the full screen, --folder as
+an installed program's menu entry uses it, and the lines that tell the terminal what
+happened to the font and to a screenshot."""
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+import fixture_font
+from program_run import WAIT_LIMIT_S, WindowTestCase, program_path, wait_until
+from screen_states import help_shown, wait_for_blinking
+from x_display import SCREEN_HEIGHT, SCREEN_WIDTH
+
+CURSOR = (30, 40)
+FULL_SCREEN = (0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)
+SHOT_NAME = re.compile(r"^trelunax-\d{8}-\d{6}(-\d+)?\.png$")
+VERSION_LINE = re.compile(r"^(trelunax(-headless|-mkfont)?) (\d+\.\d+\.\d+)\n$")
+PROGRAMS = ("trelunax", "trelunax-headless", "trelunax-mkfont")
+
+
+def without_display(*arguments, program=None):
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+        env.pop(name, None)
+    return subprocess.run([program or program_path(), *arguments], env=env, text=True,
+                          capture_output=True, stdin=subprocess.DEVNULL, timeout=WAIT_LIMIT_S)
+
+
+def temporary_folder(test):
+    handle = tempfile.TemporaryDirectory(prefix="trelunax-e2e-")
+    test.addCleanup(handle.cleanup)
+    return Path(handle.name)
+
+
+class AnswersWithoutAWindowTest(unittest.TestCase):
+    def test_help_and_version_need_no_display_and_all_three_share_the_version(self):
+        for option in ("--help", "-h"):
+            with self.subTest(option=option):
+                done = without_display(option)
+                self.assertEqual((done.returncode, done.stderr), (0, ""))
+                self.assertTrue(done.stdout.startswith("Usage: trelunax "), done.stdout)
+                self.assertIn("fonty/kamenic8.fon", done.stdout, "where the font is looked for")
+                self.assertIn("PrintScreen", done.stdout, "the keys")
+        versions = set()
+        folder = Path(program_path()).parent
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                done = without_display("--version", program=folder / name)
+                self.assertEqual((done.returncode, done.stderr), (0, ""))
+                match = VERSION_LINE.match(done.stdout)
+                self.assertTrue(match, done.stdout)
+                self.assertEqual(match.group(1), name)
+                versions.add(match.group(3))
+        self.assertEqual(len(versions), 1, versions)
+
+    def test_a_refused_option_gives_the_usage_on_standard_error_and_status_2(self):
+        # With no display, trying for a window would end in status 1 instead.
+        for arguments, first_line in ((["--bogus"], "trelunax: unknown option --bogus"),
+                                      (["--scale", "0"], "trelunax: --scale takes a whole "
+                                                         "number from 1 to 8, not \"0\""),
+                                      (["--help", "x"], "trelunax: unexpected argument x")):
+            with self.subTest(arguments=arguments):
+                done = without_display(*arguments)
+                self.assertEqual((done.returncode, done.stdout), (2, ""), done.stderr)
+                lines = done.stderr.splitlines()
+                self.assertEqual(lines[0], first_line)
+                self.assertTrue(lines[1].startswith("Usage: trelunax "), done.stderr)
+
+
+class WindowOptionsTest(WindowTestCase):
+    def test_fullscreen_starts_on_the_full_screen_and_f11_leaves_it_at_the_scale_given(self):
+        self.server.start_window_manager()
+        run = self.start(arguments=["--fullscreen", "--scale", "1"])
+        run.wait_for_window()
+        wait_until(lambda: run.geometry() == FULL_SCREEN, "the full screen", run=run)
+        run.key("F11")
+        wait_until(lambda: run.geometry()[2:] == (640, 480), "a window of 640 x 480", run=run)
+        run.key("Escape")
+        wait_until(lambda: help_shown(run), "the help screen", run=run)
+        run.key("q")
+        self.assert_ends_with_status(run, 0)
+
+    def test_folder_reads_the_font_there_and_screenshots_go_to_the_pictures_folder(self):
+        data = temporary_folder(self)
+        fixture_font.write_font(data)
+        home = temporary_folder(self)
+        pictures = home / "Obrázky"
+        pictures.mkdir()
+        (home / ".config").mkdir()
+        (home / ".config" / "user-dirs.dirs").write_text(
+            '# written by xdg-user-dirs-update\nXDG_PICTURES_DIR="$HOME/Obrázky"\n')
+        # The working folder has no font: only the one named can be read.
+        run = self.start(arguments=["--folder", str(data), "--scale", "2"], with_font=False,
+                         extra_env={"HOME": str(home)}, unset=("XDG_CONFIG_HOME",))
+        run.wait_for_window()
+        self.assertEqual(run.geometry()[2:], (1280, 960), "the scale given")
+        run.key("Return")
+        wait_for_blinking(run, CURSOR)  # editor mode: the font was read, no help screen
+
+        run.key("Print")
+        shot = wait_until(lambda: [p for p in pictures.iterdir() if SHOT_NAME.match(p.name)],
+                          "a screenshot in the pictures folder", run=run)[0]
+        wait_until(lambda: f"trelunax: saved {shot}\n" in run.messages(),
+                   "the file's name on standard output", run=run)
+        self.assertEqual(run.server.xdotool("getwindowname", run.window).strip(),
+                         f"TRELUNAX - saved {shot.name}")
+        wait_until(lambda: run.server.xdotool("getwindowname", run.window).strip() == "TRELUNAX",
+                   "the plain title again", run=run)
+        self.assertEqual(sorted(p.name for p in data.iterdir()), ["fonty"])
+        self.assertEqual(sorted(p.name for p in (data / "fonty").iterdir()), ["kamenic8.fon"])
+        self.assertEqual(sorted(p.name for p in run.folder.iterdir()), ["program-output.txt"])
+        run.close_window()
+        self.assert_ends_with_status(run, 0)
+
+
+class FontMessageTest(WindowTestCase):
+    def test_no_font_folder_shows_the_help_screen_and_says_why_in_one_line(self):
+        run = self.start(with_font=False)
+        run.wait_for_window()
+        wait_until(lambda: help_shown(run), "the help screen", run=run)
+        looked_for = run.folder.resolve() / "fonty" / "kamenic8.fon"
+        self.assertEqual(run.messages(),
+                         f"trelunax: cannot read the font {looked_for}: there is no folder "
+                         f"{looked_for.parent}; trelunax-mkfont --output {looked_for} "
+                         f"makes one\n")
+        run.key("q")
+        self.assert_ends_with_status(run, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

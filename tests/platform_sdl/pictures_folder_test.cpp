@@ -1,0 +1,103 @@
+#include "platform/sdl/pictures_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "tests/support/font_fixture.h"
+
+namespace platform::sdl {
+namespace {
+
+using testing_support::TempFolder;
+
+class PicturesFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home = folder.path() / "home";
+        std::filesystem::create_directories(home / ".config");
+        std::filesystem::create_directories(home / "Obrázky");
+        std::filesystem::create_directories(home / "Bilder");
+        std::filesystem::create_directories(home / "My \"Pics\"");
+        std::filesystem::create_directories(folder.path() / "elsewhere" / "pics");
+        variables["HOME"] = home.string();
+    }
+
+    std::filesystem::path found() {
+        return pictures_folder([this](const char* name) -> std::optional<std::string> {
+            const auto at = variables.find(name);
+            if (at == variables.end()) return std::nullopt;
+            return at->second;
+        });
+    }
+
+    void write_user_dirs(const std::filesystem::path& config_home, const std::string& text) {
+        const auto file = config_home / "user-dirs.dirs";
+        std::filesystem::create_directories(config_home);
+        folder.write_file(file.lexically_relative(folder.path()).string(),
+                          std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+
+    TempFolder folder;
+    std::filesystem::path home;
+    std::map<std::string, std::string> variables;
+};
+
+TEST_F(PicturesFolder, TheUserDirsFileAsItsShellReadsItElseTheEnvironmentElseHome) {
+    const std::string written_by_xdg_user_dirs =
+        "# This file is written by xdg-user-dirs-update\n"
+        "XDG_DESKTOP_DIR=\"$HOME/Plocha\"\n"
+        "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+        "XDG_PICTURES_DIR=\"$HOME/Obrázky\"\n"
+        "XDG_PICTURES_DIRS=\"/nowhere\"\n";
+    struct Case {
+        const char* what;
+        std::string user_dirs;  // empty: no file
+        std::map<std::string, std::string> environment;
+        std::filesystem::path expected;
+    };
+    const std::string elsewhere = (folder.path() / "elsewhere" / "pics").string();
+    const Case cases[] = {
+        {"the last line naming it wins", written_by_xdg_user_dirs, {}, home / "Obrázky"},
+        {"${HOME} spelled with braces",
+         "XDG_PICTURES_DIR=\"${HOME}/Bilder\"\n",
+         {},
+         home / "Bilder"},
+        {"an absolute path", "  XDG_PICTURES_DIR=\"" + elsewhere + "\"\n", {}, elsewhere},
+        {"quotes escaped",
+         "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n",
+         {},
+         home / "My \"Pics\""},
+        {"the file over the environment",
+         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         {{"XDG_PICTURES_DIR", elsewhere}},
+         home / "Bilder"},
+        {"no file: the environment", "", {{"XDG_PICTURES_DIR", elsewhere}}, elsewhere},
+        {"no file, nothing set: home", "", {}, home},
+        {"$HOME alone is home", "XDG_PICTURES_DIR=\"$HOME/\"\n", {}, home},
+        {"a folder that is not there: home", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", {}, home},
+        {"a relative path: home", "XDG_PICTURES_DIR=\"Bilder\"\n", {}, home},
+        {"an unclosed quote is no value",
+         "XDG_PICTURES_DIR=\"$HOME/Bilder\n",
+         {{"XDG_PICTURES_DIR", elsewhere}},
+         elsewhere},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(home / ".config" / "user-dirs.dirs");
+        if (!c.user_dirs.empty()) write_user_dirs(home / ".config", c.user_dirs);
+        variables = c.environment;
+        variables["HOME"] = home.string();
+        EXPECT_EQ(found().lexically_normal(), c.expected.lexically_normal()) << c.what;
+    }
+}
+
+TEST_F(PicturesFolder, XdgConfigHomeIsWhereTheFileIs) {
+    write_user_dirs(home / ".config", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    write_user_dirs(folder.path() / "config", "XDG_PICTURES_DIR=\"$HOME/Obrázky\"\n");
+    variables["XDG_CONFIG_HOME"] = (folder.path() / "config").string();
+    EXPECT_EQ(found(), home / "Obrázky");
+}
+
+}  // namespace
+}  // namespace platform::sdl
