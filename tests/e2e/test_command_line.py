@@ -78,9 +78,7 @@ class WindowOptionsTest(WindowTestCase):
         wait_until(lambda: run.geometry() == FULL_SCREEN, "the full screen", run=run)
         run.key("F11")
         wait_until(lambda: run.geometry()[2:] == (640, 480), "a window of 640 x 480", run=run)
-        run.key("Escape")
-        wait_until(lambda: help_shown(run), "the help screen", run=run)
-        run.key("q")
+        run.close_window()
         self.assert_ends_with_status(run, 0)
 
     def test_folder_reads_the_font_there_and_screenshots_go_to_the_pictures_folder(self):
