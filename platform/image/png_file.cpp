@@ -29,4 +29,10 @@ bool write_png_rgb(std::FILE* out, int width, int height, std::span<const std::u
     return true;
 }
 
+WriteResult save_png_rgb(const std::filesystem::path& file, int width, int height,
+                         std::span<const std::uint8_t> rgb, Overwrite overwrite) {
+    return write_whole_file(file, overwrite,
+                            [&](std::FILE* out) { return write_png_rgb(out, width, height, rgb); });
+}
+
 }  // namespace platform

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         std::cout << "trelunax " << platform::program_version << "\n";
         return 0;
     }
-    HostSettings settings{{command.start, command.scale}};
+    HostSettings settings{{command.start, command.scale}, std::nullopt};
     std::filesystem::path working_folder = ".";
     // Given a folder (an installed program's menu entry gives its data folder), the program
     // reads its font there, and screenshots go where the user keeps pictures, never into it.

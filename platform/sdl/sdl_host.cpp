@@ -162,13 +162,13 @@ void SdlHost::present_changes() {
 
 void SdlHost::save_screenshot_now() {
     present_changes();
-    const SavedScreenshot saved =
-        save_screenshot(machine().adapter, screenshot_folder_, local_time_now());
+    const std::filesystem::path folder = screenshot_folder_.value_or(machine().working_folder);
+    const SavedScreenshot saved = save_screenshot(machine().adapter, folder, local_time_now());
     if (saved.file) {
         std::cout << screenshot_saved_line(*saved.file) << std::endl;
         show_title_note(title_saved(*saved.file));
     } else {
-        std::cerr << screenshot_failed_line(screenshot_folder_, saved.failure_reason) << "\n";
+        std::cerr << screenshot_failed_line(folder, saved.failure_reason) << "\n";
         show_title_note(title_not_saved());
     }
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host.h"
@@ -27,7 +28,8 @@ inline constexpr Microseconds max_catch_up_us = 100'000;
 
 struct HostSettings {
     WindowLayout window;
-    std::filesystem::path screenshot_folder = ".";
+    // Nothing: the program's working folder.
+    std::optional<std::filesystem::path> screenshot_folder;
 };
 
 class SdlHost : public Host {
@@ -67,7 +69,7 @@ class SdlHost : public Host {
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     Microseconds refresh_period_us_ = 0;
     Microseconds next_refresh_us_ = 0;
-    std::filesystem::path screenshot_folder_;
+    std::optional<std::filesystem::path> screenshot_folder_;
     Microseconds title_note_ends_us_ = 0;  // 0: the plain title
 };
 

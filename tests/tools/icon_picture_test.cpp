@@ -68,7 +68,8 @@ TEST(IconPicture, ReadsThePixelsOfAWrittenPictureAndRefusesAMissingOne) {
     const testing_support::TempFolder folder;
     const auto file = folder.path() / "picture.png";
     const std::vector<std::uint8_t> rgb = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    ASSERT_TRUE(platform::write_png_rgb(file, 2, 2, rgb, platform::Overwrite::allowed));
+    ASSERT_EQ(platform::save_png_rgb(file, 2, 2, rgb, platform::Overwrite::allowed).outcome,
+              platform::WriteOutcome::written);
     const auto picture = icon::read_png_rgb(file);
     EXPECT_EQ(picture.width, 2);
     EXPECT_EQ(picture.height, 2);

@@ -33,9 +33,10 @@ int main(int argc, char** argv) {
         const int size_px = parse_size_px(argv[2]);
         const auto icon =
             icon::scale_by_area(icon::centre_square(icon::read_png_rgb(argv[1])), size_px);
-        if (!platform::write_png_rgb(argv[3], icon.width, icon.height, icon.rgb,
-                                     platform::Overwrite::allowed))
-            throw icon::IconFailure(std::string(argv[3]) + ": cannot be written");
+        const platform::WriteResult written = platform::save_png_rgb(
+            argv[3], icon.width, icon.height, icon.rgb, platform::Overwrite::allowed);
+        if (written.outcome != platform::WriteOutcome::written)
+            throw icon::IconFailure(std::string(argv[3]) + ": " + written.reason);
         return exit_written;
     } catch (const icon::IconFailure& failure) {
         std::fprintf(stderr, "trelunax-icon: %s\n", failure.what());
