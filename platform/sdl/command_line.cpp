@@ -17,24 +17,26 @@ class Arguments {
         const auto equals = argument.find('=');
         const bool long_with_value = argument.starts_with("--") && equals != argument.npos;
         name_ = long_with_value ? argument.substr(0, equals) : argument;
-        attached_ = long_with_value ? std::optional(argument.substr(equals + 1)) : std::nullopt;
+        has_attached_ = long_with_value;
+        attached_ = long_with_value ? argument.substr(equals + 1) : std::string_view();
         return true;
     }
     std::string_view name() const { return name_; }
     std::string_view value() {
-        if (attached_) return *attached_;
+        if (has_attached_) return attached_;
         if (at_ >= arguments_.size()) throw UsageError(std::string(name_) + " needs a value");
         return arguments_[at_++];
     }
     void no_value() const {
-        if (attached_) throw UsageError(std::string(name_) + " takes no value");
+        if (has_attached_) throw UsageError(std::string(name_) + " takes no value");
     }
 
   private:
     std::span<const char* const> arguments_;
     std::size_t at_ = 0;
     std::string_view name_;
-    std::optional<std::string_view> attached_;
+    bool has_attached_ = false;
+    std::string_view attached_;
 };
 
 int scale_of(std::string_view text) {
