@@ -6,7 +6,6 @@
 #include "editor/editor_mode.h"
 #include "glyphs/draw_glyphs.h"
 #include "help/help_screen.h"
-#include "platform/machine.h"
 #include "platform/services.h"
 #include "state/program_state.h"
 
@@ -72,7 +71,7 @@ void act_on_speed_key(const platform::KeyString& key) {
 // The time is spent before the loop: nothing is needed after it, so a call without
 // repetitions saves no registers.
 void run_delay_loop(std::int16_t repetitions) {
-    platform::spend_machine_time(platform::delay_repetition_cost_us * repetitions);
+    platform::spend_delay_time(repetitions);
     for (std::int16_t i = 0; i < repetitions; ++i)
         delay_scratch = static_cast<std::int16_t>(std::nearbyint(std::sqrt(delay_operand)));
 }

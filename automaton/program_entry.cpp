@@ -3,9 +3,9 @@
 #include "automaton/main_loop.h"
 #include "glyphs/draw_glyphs.h"
 #include "help/help_screen.h"
-#include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/program_end.h"
+#include "platform/program_view.h"
 #include "platform/services.h"
 #include "state/program_state.h"
 
@@ -52,9 +52,10 @@ class StateView : public platform::ProgramView {
     }
 };
 
-const StateView state_view;
-
 }  // namespace
+
+// What the hosts see of the program state.
+const StateView state_view;
 
 void start_up() {
     platform::set_mode(platform::VideoMode::vga_640x480);
@@ -68,17 +69,13 @@ void start_up() {
     s.delay_count = 0;
 }
 
-void show_state_to_machine() {
-    platform::machine().program = &state_view;
-}
-
 }  // namespace automaton
 
 // The one entry of the program, declared by the platform for the hosts.
 int platform::run_program(const RunConfig& config) {
     start_machine(config);
     state::reset_program_state();
-    automaton::show_state_to_machine();
+    platform::show_program(automaton::state_view);
     try {
         help::run_on_failure_route([] {
             automaton::start_up();

@@ -7,7 +7,4 @@ namespace automaton {
 // font table and sets the state.
 void start_up();
 
-// Lets the machine's hosts watch the program state through the platform's view of it.
-void show_state_to_machine();
-
 }  // namespace automaton

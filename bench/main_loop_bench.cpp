@@ -9,16 +9,10 @@
 
 #include "automaton/main_loop.h"
 #include "bench/bench_machine.h"
+#include "platform/machine.h"
 #include "state/program_state.h"
 
 namespace {
-
-// The generator of the random service: 24-bit state, scaled into [0, 1).
-constexpr std::uint32_t random_multiplier = 16598013;
-constexpr std::uint32_t random_increment = 12820163;
-constexpr std::uint32_t random_state_mask = (1u << 24) - 1;
-constexpr float random_scale = 1.0f / (1 << 24);
-constexpr std::uint32_t first_random_state = 327680;
 
 constexpr int planes = 4;
 constexpr int plane_bytes = 80 * 480;
@@ -27,9 +21,10 @@ constexpr int cell_lines = 8;
 constexpr int rows = 60;
 constexpr int columns = 80;
 
+// The random service's own generator, without its service call.
 float next_random(std::uint32_t& state) {
-    state = (state * random_multiplier + random_increment) & random_state_mask;
-    return static_cast<float>(state) * random_scale;
+    state = platform::next_random_state(state);
+    return platform::random_fraction(state);
 }
 
 int random_index(int count, float u) {
@@ -47,7 +42,7 @@ void plain_random_cell_stores(benchmark::State& bench_state) {
     std::vector<std::uint8_t> frame(planes * plane_bytes);
     const std::array<std::uint8_t, cell_lines> glyph_rows{0x18, 0x3C, 0x66, 0x66,
                                                           0x7E, 0x66, 0x66, 0x00};
-    std::uint32_t random_state = first_random_state;
+    std::uint32_t random_state = platform::initial_random_state;
     for (auto _ : bench_state) {
         const int row = random_index(rows, next_random(random_state));
         const int column = random_index(columns, next_random(random_state));

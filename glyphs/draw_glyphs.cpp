@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "platform/machine.h"
 #include "platform/vga/vga_adapter.h"
 
 namespace glyphs {

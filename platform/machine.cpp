@@ -26,4 +26,12 @@ void start_machine(const RunConfig& config) {
     instance()->working_folder = config.working_folder;
 }
 
+void show_program(const ProgramView& view) {
+    machine().program = &view;
+}
+
+VgaAdapter& video_adapter() {
+    return machine().adapter;
+}
+
 }  // namespace platform

@@ -14,7 +14,20 @@
 
 namespace platform {
 
+// The random generator: a 24-bit state, never reseeded, scaled into [0, 1).
 inline constexpr std::uint32_t initial_random_state = 327680;
+inline constexpr std::uint32_t random_multiplier = 16598013;
+inline constexpr std::uint32_t random_increment = 12820163;
+inline constexpr std::uint32_t random_modulus_mask = (1u << 24) - 1;
+inline constexpr float random_scale = 1.0f / (1 << 24);
+
+constexpr std::uint32_t next_random_state(std::uint32_t state) {
+    return (state * random_multiplier + random_increment) & random_modulus_mask;
+}
+constexpr float random_fraction(std::uint32_t state) {
+    return static_cast<float>(state) * random_scale;
+}
+
 inline constexpr std::int32_t centiseconds_per_day = 24 * 60 * 60 * 100;
 
 struct TextPosition {
@@ -50,23 +63,15 @@ inline Machine& machine() {
     return *detail::current_machine;
 }
 
-// The adapter, for code that programs its ports and memory window on a hot path.
-inline VgaAdapter& video_adapter() {
-    return machine().adapter;
+// Machine time passes with no service call (the delay loop, tests).
+inline void spend_machine_time(Microseconds us) {
+    machine().now_us += us;
 }
-
-// A fresh machine for a run as configured.
-void start_machine(const RunConfig& config);
 
 // The program's growth steps so far, 0 before it has handed over its view.
 inline std::int64_t program_passes() {
     const ProgramView* program = machine().program;
     return program ? program->passes() : 0;
-}
-
-// Machine time passes (the delay loop); no service call takes place.
-inline void spend_machine_time(Microseconds us) {
-    machine().now_us += us;
 }
 
 }  // namespace platform

@@ -20,4 +20,7 @@ struct RunConfig {
 // Runs the whole program as configured; returns the exit status.
 int run_program(const RunConfig& config);
 
+// A fresh machine for a run as configured, the first thing a run does.
+void start_machine(const RunConfig& config);
+
 }  // namespace platform

@@ -41,4 +41,8 @@ class ProgramView {
     ~ProgramView() = default;
 };
 
+// The program hands over its view once its state exists; it stays in use until the next
+// machine starts.
+void show_program(const ProgramView& view);
+
 }  // namespace platform

@@ -3,7 +3,8 @@
 
 The folders form layers, each including only those below it:
     platform  <  state  <  glyphs  <  editor, help  <  automaton
-SDL is included nowhere but in platform/sdl.
+Of the platform, the program's folders see only the headers listed in PROGRAM_MAY_INCLUDE
+(and the glyph blitter the adapter's). SDL is included nowhere but in platform/sdl.
 
 Usage: check_boundary.py [ROOT]   (the source tree; this checkout when left out)
 Prints one line for each include that crosses a boundary and exits 1 if there is any.
@@ -13,6 +14,16 @@ import re
 import sys
 
 LAYERS = {"platform": 0, "state": 1, "glyphs": 2, "editor": 3, "help": 3, "automaton": 4}
+PROGRAM_MAY_INCLUDE = {
+    "platform/services.h",
+    "platform/keyboard/key_string.h",
+    "platform/failure.h",
+    # The program's side of the hosts: its entry, the view it hands them, and the end.
+    "platform/program.h",
+    "platform/program_view.h",
+    "platform/program_end.h",
+}
+FOLDER_MAY_ALSO_INCLUDE = {"glyphs": re.compile(r"platform/vga/[a-z_]+\.h")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".cpp"}
 
@@ -29,6 +40,10 @@ def include_problem(folder, included):
         return None
     if LAYERS[top] >= LAYERS[own]:
         return f"{own} may not include {top}, which is not below it"
+    if top == "platform" and included not in PROGRAM_MAY_INCLUDE:
+        also = FOLDER_MAY_ALSO_INCLUDE.get(own)
+        if not (also and also.fullmatch(included)):
+            return f"{own} may see only the platform's service headers"
     return None
 
 

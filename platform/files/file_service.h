@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/services.h"
 
 namespace platform {
-
-using FileHandle = int;
 
 // Why a file could not be opened or read, for telling the user: the path as looked for, the
 // failure raised, and what was wrong in words.

@@ -74,4 +74,8 @@ class VgaAdapter {
     GraphicsController graphics_;
 };
 
+// The machine's adapter, for the glyph blitter, which programs its ports and memory window
+// itself rather than through the services.
+VgaAdapter& video_adapter();
+
 }  // namespace platform

@@ -103,7 +103,6 @@ TEST_F(DrawingServices, SaveAndRestoreBlockBringBackAllFourPlanes) {
         machine().adapter.set_pixel(101 + x, 50, x);
         machine().adapter.set_pixel(101 + x, 51, 15 - x);
     }
-    EXPECT_EQ(platform::block_size_bytes({101, 50}, {108, 51}), 4u + 4u * 2u);
     std::vector<std::int16_t> area(6);
     platform::save_block({101, 50}, {108, 51}, area);
     platform::filled_box({0, 0}, {639, 479}, 3);

@@ -1,5 +1,6 @@
-"""The layer check: an include that points up a layer, sideways, or into SDL outside its host
-makes it fail with the offending line named; a tree that keeps to the layers passes."""
+"""The layer check: an include that points up a layer or sideways, a program folder reaching
+past the platform's service headers, or SDL outside its host makes it fail with the offending
+line named; a tree that keeps to the layers passes."""
 import pathlib
 import subprocess
 import sys
@@ -14,8 +15,8 @@ CLEAN_TREE = {
     "platform/machine.h": '#include <cstdint>\n#include "platform/host.h"\n',
     "platform/sdl/window.cpp": '#include <SDL2/SDL.h>\n#include "platform/machine.h"\n',
     "state/program_state.h": '#include "platform/keyboard/key_string.h"\n',
-    "glyphs/draw.cpp": '#include "state/program_state.h"\n',
-    "editor/editor_mode.cpp": '#include "glyphs/draw.h"\n#include "state/program_state.h"\n',
+    "glyphs/draw.cpp": '#include "platform/vga/vga_adapter.h"\n#include "state/program_state.h"\n',
+    "editor/editor_mode.cpp": '#include "glyphs/draw.h"\n#include "platform/services.h"\n',
     "help/help_screen.cpp": '#include "state/program_state.h"\n',
     "automaton/main_loop.cpp": '#include "editor/editor_mode.h"\n#include "help/help_screen.h"\n',
     "tests/editor/anything_test.cpp": '#include "automaton/main_loop.h"\n',
@@ -47,6 +48,8 @@ class CheckBoundaryTest(unittest.TestCase):
             ("editor/editor_mode.cpp", '#include "help/help_screen.h"', "sideways"),
             ("platform/headless/dump.cpp", '#include "state/program_state.h"', "host to program"),
             ("glyphs/draw.cpp", "#include <SDL2/SDL.h>", "SDL outside its host"),
+            ("help/help_screen.cpp", '#include "platform/machine.h"', "the machine itself"),
+            ("editor/editor_mode.cpp", '#include "platform/vga/vga_adapter.h"', "the adapter"),
         ]
         for name, include, what in cases:
             with self.subTest(what):

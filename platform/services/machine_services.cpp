@@ -1,0 +1,99 @@
+// The services of the machine itself: keys, characters, random numbers, the clock and machine
+// time, the tone, files and the end.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/machine.h"
+#include "platform/program_end.h"
+#include "platform/services.h"
+#include "platform/services/service_call.h"
+
+namespace platform {
+namespace {
+
+constexpr int highest_character_code = 255;
+
+}  // namespace
+
+inline constexpr Microseconds microseconds_per_centisecond = 10'000;
+
+// The DOS time of day: seconds since midnight in whole hundredths, back to 0 at midnight.
+float clock() {
+    pass_to_host();
+    const Machine& m = machine();
+    const std::int64_t elapsed_cs = (m.now_us + m.held_us) / microseconds_per_centisecond;
+    const auto cs =
+        static_cast<std::int32_t>((m.start_time_of_day_cs + elapsed_cs) % centiseconds_per_day);
+    return static_cast<float>(cs) / 100.0f;
+}
+
+inline constexpr int lowest_tone_hz = 37;
+inline constexpr int highest_tone_hz = 32767;
+
+// The tone sounds in the background; only a tone asked for while an earlier one still sounds
+// waits, for as long as that one has left.
+void tone(int frequency_hz, float duration_ticks) {
+    Machine& m = machine();
+    if (frequency_hz < lowest_tone_hz || frequency_hz > highest_tone_hz ||
+        !(duration_ticks >= 0.0f))
+        throw Failure(FailureNumber::illegal_function_call);
+    m.now_us = std::max(m.now_us, m.tone_end_us);
+    pass_to_host();
+    const auto duration_us = static_cast<Microseconds>(
+        std::llround(duration_ticks * clock_tick_s * microseconds_per_second));
+    m.tone_end_us = m.now_us + duration_us;
+    if (m.host) m.host->tone(frequency_hz, duration_ticks);
+}
+
+FileHandle open_file(std::string_view dos_path) {
+    pass_to_host();
+    Machine& m = machine();
+    return m.files.open(m.working_folder, dos_path);
+}
+
+std::size_t read_file(FileHandle handle, std::span<std::uint8_t> into) {
+    pass_to_host();
+    return machine().files.read(handle, into);
+}
+
+void close_file(FileHandle handle) {
+    pass_to_host();
+    machine().files.close(handle);
+}
+
+void end_program(int status) {
+    Machine& m = machine();
+    m.files.close_all();
+    m.tone_end_us = m.now_us;
+    if (m.host) m.host->end(status);
+    throw ProgramEnd{status};
+}
+
+// The key waiting when the read begins is the one it returns; the read then costs its time.
+KeyString key_read() {
+    pass_to_host();
+    machine().now_us += key_read_cost_us;
+    return machine().keys.pop();
+}
+
+std::string character(int code) {
+    pass_to_host();
+    if (code < 0 || code > highest_character_code)
+        throw Failure(FailureNumber::illegal_function_call);
+    return std::string(1, static_cast<char>(code));
+}
+
+// The one generator, never reseeded: every run draws the same sequence.
+float random() {
+    pass_to_host();
+    std::uint32_t& state = machine().random_state;
+    state = next_random_state(state);
+    return random_fraction(state);
+}
+
+void spend_delay_time(std::int16_t repetitions) {
+    machine().now_us += delay_repetition_cost_us * repetitions;
+}
+
+}  // namespace platform
