@@ -68,8 +68,6 @@ void act_on_speed_key(const platform::KeyString& key) {
     }
 }
 
-// The time is spent before the loop: nothing is needed after it, so a call without
-// repetitions saves no registers.
 void run_delay_loop(std::int16_t repetitions) {
     platform::spend_delay_time(repetitions);
     for (std::int16_t i = 0; i < repetitions; ++i)

@@ -12,13 +12,11 @@
 namespace automaton {
 namespace {
 
-constexpr int blue = 1;
-constexpr int red = 4;
-constexpr int yellow = 14;
 constexpr platform::Point screen_centre{320, 240};
 constexpr float picture_radius = 160.0f;
 
 void draw_opening_picture() {
+    using namespace platform::colour;
     platform::filled_box({0, 0}, {639, 479}, blue);
     platform::circle(screen_centre, picture_radius, red);
     platform::flood_fill(screen_centre, yellow, red);

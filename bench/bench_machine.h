@@ -17,10 +17,6 @@ class IdleHost : public platform::Host {
     void end(int) override {}
 };
 
-// A complete font table whose glyph row r of code c is (c * 7 + r * 13 + 1) & 0xFF, so that no
-// two neighbouring rows or codes draw alike.
-std::vector<std::uint8_t> patterned_font();
-
 // Runs the real start-up (640 x 480 mode, opening picture, font file read) on an IdleHost;
 // the program then stands where the first pass of the main loop begins.
 class StartedProgram {

@@ -8,21 +8,24 @@
 
 #include "bench/bench_machine.h"
 #include "glyphs/draw_glyphs.h"
+#include "platform/services.h"
+#include "platform/vga/video_mode.h"
 #include "state/program_state.h"
+#include "tests/support/font_fixture.h"
 
 namespace {
 
-constexpr std::int16_t cell_foreground = 11;
-constexpr std::int16_t cell_background = 1;
+constexpr std::int16_t cell_foreground = platform::colour::light_cyan;
+constexpr std::int16_t cell_background = platform::colour::blue;
 // Row 43, column 43: the first cell the growth sets.
 constexpr std::int16_t pixel_row = 336;
 constexpr std::int16_t byte_column = 42;
 constexpr unsigned char drawn_code = 'A';
 
 constexpr int planes = 4;
-constexpr int plane_bytes = 80 * 480;
-constexpr int line_bytes = 80;
-constexpr int cell_lines = 8;
+constexpr int line_bytes = platform::bytes_per_line;
+constexpr int plane_bytes = line_bytes * 480;
+constexpr int cell_lines = state::cell_height_px;
 
 void draw_glyphs_one_character(benchmark::State& bench_state) {
     const bench::StartedProgram program;
@@ -35,7 +38,7 @@ BENCHMARK(draw_glyphs_one_character);
 
 // Light cyan (1011b) on blue (0001b): plane 0 all set, planes 1 and 3 the glyph, plane 2 clear.
 void plain_glyph_stores(benchmark::State& bench_state) {
-    const std::vector<std::uint8_t> font = bench::patterned_font();
+    const std::vector<std::uint8_t> font = testing_support::patterned_font();
     std::vector<std::uint8_t> frame(planes * plane_bytes);
     const int offset = pixel_row * line_bytes + byte_column;
     const std::uint8_t* glyph = &font[drawn_code * state::glyph_record_bytes];

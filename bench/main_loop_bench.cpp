@@ -15,11 +15,11 @@
 namespace {
 
 constexpr int planes = 4;
-constexpr int plane_bytes = 80 * 480;
-constexpr int line_bytes = 80;
-constexpr int cell_lines = 8;
-constexpr int rows = 60;
-constexpr int columns = 80;
+constexpr int line_bytes = platform::bytes_per_line;
+constexpr int plane_bytes = line_bytes * 480;
+constexpr int cell_lines = state::cell_height_px;
+constexpr int rows = state::last_row;
+constexpr int columns = state::last_column;
 
 // The random service's own generator, without its service call.
 float next_random(std::uint32_t& state) {

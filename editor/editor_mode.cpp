@@ -17,7 +17,6 @@ using state::CellPosition;
 namespace scan = platform::scan;
 namespace code = platform::code;
 
-constexpr std::int16_t bar_colour = 11;
 constexpr std::int16_t bar_first_line = 6;
 constexpr std::int16_t bar_last_line = 7;
 constexpr unsigned char space_code = ' ';
@@ -171,7 +170,7 @@ void fill_rectangle(CellPosition corner, CellPosition cursor,
 }
 
 platform::KeyString key_at_cursor(CellPosition cursor) {
-    return blink_cursor(bar_colour, bar_first_line, bar_last_line,
+    return blink_cursor(platform::colour::light_cyan, bar_first_line, bar_last_line,
                         static_cast<std::int16_t>(state::cell_height_px * (cursor.row - 1)),
                         static_cast<std::int16_t>(cursor.column - 1));
 }

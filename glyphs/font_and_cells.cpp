@@ -6,8 +6,6 @@ namespace glyphs {
 namespace {
 
 constexpr const char* font_file_path = "fonty\\kamenic8.fon";
-constexpr std::int16_t cell_foreground = 11;
-constexpr std::int16_t cell_background = 1;
 
 }  // namespace
 
@@ -25,7 +23,7 @@ void set_cell(std::int16_t row, std::int16_t column, std::int16_t value) {
     state::ProgramState& s = state::program_state();
     s.cells.store(row, column, value);
     const std::string text = platform::character(value + state::value_of_code_offset);
-    draw_glyphs(text, s.font, cell_foreground, cell_background,
+    draw_glyphs(text, s.font, platform::colour::light_cyan, platform::colour::blue,
                 static_cast<std::int16_t>(state::cell_height_px * (row - 1)),
                 static_cast<std::int16_t>(column - 1));
 }

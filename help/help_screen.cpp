@@ -8,9 +8,10 @@
 namespace help {
 namespace {
 
-constexpr int title_colour = 11;
-constexpr int body_colour = 7;
-constexpr int prompt_colour = 12;
+constexpr int title_colour = platform::colour::light_cyan;
+constexpr int body_colour = platform::colour::light_grey;
+constexpr int prompt_colour = platform::colour::light_red;
+// Blue as an EGA colour value (xxrgbRGB), for palette entry 0.
 constexpr int background_ega_blue = 1;
 
 void take_failure_route(const platform::Failure& failure) {

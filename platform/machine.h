@@ -28,8 +28,6 @@ constexpr float random_fraction(std::uint32_t state) {
     return static_cast<float>(state) * random_scale;
 }
 
-inline constexpr std::int32_t centiseconds_per_day = 24 * 60 * 60 * 100;
-
 struct TextPosition {
     int row = 1;     // 1..25
     int column = 1;  // 1..80
@@ -47,7 +45,7 @@ struct Machine {
     std::uint32_t random_state = initial_random_state;
     std::int32_t start_time_of_day_cs = 0;
     TextPosition text;
-    int text_foreground = 7;
+    int text_foreground = colour::light_grey;
     std::filesystem::path working_folder = ".";
     Host* host = nullptr;
     // Set by the program once its state exists; null before that.

@@ -19,6 +19,16 @@ struct Point {
     int y;
 };
 
+// Colour numbers of the 16-colour palette as it stands at a mode set.
+namespace colour {
+inline constexpr int blue = 1;
+inline constexpr int red = 4;
+inline constexpr int light_grey = 7;
+inline constexpr int light_cyan = 11;
+inline constexpr int light_red = 12;
+inline constexpr int yellow = 14;
+}  // namespace colour
+
 enum class LineEnd { none, newline };
 
 // An open file; what open_file gives, read_file and close_file take.

@@ -29,7 +29,7 @@ struct Trigger {
     Action action;
 };
 
-inline constexpr std::int32_t default_clock_cs = 12 * 60 * 60 * 100;
+inline constexpr std::int32_t default_clock_cs = noon_cs;
 inline constexpr Microseconds default_stop_us = 60 * microseconds_per_second;
 
 struct Script {

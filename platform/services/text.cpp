@@ -96,7 +96,7 @@ void clear_screen() {
 }
 
 inline constexpr int fatal_exit_status = 1;
-inline constexpr int report_colour = 7;
+inline constexpr int report_colour = colour::light_grey;
 inline constexpr int report_background_ega_black = 0;
 
 // Nothing is left to catch this failure: say which it was, wait for a key, and end. The

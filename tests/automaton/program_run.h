@@ -40,7 +40,7 @@ struct ProgramRun {
                 for (auto it = first; it != last; ++it) platform::machine().keys.push(it->second);
             }
         };
-        status = platform::run_program({host, 12 * 60 * 60 * 100, folder.path()});
+        status = platform::run_program({host, platform::noon_cs, folder.path()});
         return status;
     }
 };

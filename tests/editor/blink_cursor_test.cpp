@@ -20,7 +20,7 @@ constexpr std::int16_t cell_pixel_row = 24;
 constexpr int cell_x = 8 * cell_byte_column;
 constexpr int bar_top = cell_pixel_row + 6;
 constexpr int bar_bottom = cell_pixel_row + 7;
-constexpr std::int32_t noon_cs = 12 * 60 * 60 * 100;
+using platform::noon_cs;
 constexpr Microseconds one_read_us = platform::key_read_cost_us;
 
 Microseconds us(double seconds) {

@@ -7,7 +7,6 @@
 namespace testing_support {
 namespace {
 
-constexpr std::int32_t noon_cs = 12 * 60 * 60 * 100;
 constexpr int prompt_row = static_cast<int>(help::help_line_count) + 1;
 constexpr int fatal_prompt_row = 2;
 
@@ -41,7 +40,7 @@ void ProgramOnTestHost::on_service_call() {
 
 int ProgramOnTestHost::run() {
     host.on_service_call = [this] { on_service_call(); };
-    return platform::run_program({host, noon_cs, folder.path()});
+    return platform::run_program({host, platform::noon_cs, folder.path()});
 }
 
 bool in_help_wait() {

@@ -12,8 +12,7 @@ void TestHost::service_call() {
 }
 
 void start_test_machine(TestHost& host) {
-    constexpr std::int32_t noon_cs = 12 * 60 * 60 * 100;
-    platform::start_machine({host, noon_cs});
+    platform::start_machine({host, platform::noon_cs});
     state::reset_program_state();
 }
 
