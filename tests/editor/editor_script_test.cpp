@@ -48,8 +48,9 @@ struct ScriptRun {
 ScriptRun run_script(const testing_support::TempFolder& folder, const std::string& script) {
     folder.write_file("fonty/kamenic8.fon", testing_support::patterned_font());
     std::ofstream(folder.path() / "script.txt") << script;
-    const std::string command =
-        "cd '" + folder.path().string() + "' && '" TRELUNAX_HEADLESS "' script.txt > events.jsonl";
+    const std::string command = "cd " + testing_support::shell_quoted(folder.path()) + " && " +
+                                testing_support::shell_quoted(TRELUNAX_HEADLESS) +
+                                " script.txt > events.jsonl";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
             read_text(folder.path() / "events.jsonl")};

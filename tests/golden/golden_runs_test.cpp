@@ -45,13 +45,6 @@ std::string contents_of(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string shell_quoted(const fs::path& path) {
-    std::string quoted = "'";
-    for (const char c : path.string())
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // Every regular file below the folder, by its path relative to it.
 Files files_below(const fs::path& folder, const std::vector<std::string>& left_out) {
     Files files;
@@ -74,6 +67,7 @@ struct RunOutput {
 RunOutput run_script(const std::string& name) {
     const testing_support::TempFolder work;
     work.write_file(fs::path(font_folder) / "kamenic8.fon", testing_support::patterned_font());
+    using testing_support::shell_quoted;
     const std::string command = "cd " + shell_quoted(work.path()) + " && " +
                                 shell_quoted(headless_program) + " " +
                                 shell_quoted(golden_folder / (name + ".script")) + " > " +

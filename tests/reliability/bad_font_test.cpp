@@ -2,7 +2,7 @@
 // its length, and the pattern grows with the glyphs it gives (blank past its end); anything
 // else in its place leads to the help and exit screen right after the opening picture, before
 // any growth step, and leaves the folder as it was. (The font folder missing altogether is
-// shown through the whole program in tests/help and tests/platform_headless.)
+// shown through the whole program in tests/help and tests/platform/headless.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

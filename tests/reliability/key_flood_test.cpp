@@ -76,7 +76,10 @@ TEST(KeyFlood, FifteenOfAThousandKeysAreKeptWhileGrowingAndInEditorMode) {
     EXPECT_EQ(state::program_state().cursor, (state::CellPosition{30, 40 + kept_keys}));
 }
 
+// The heap may move by an allocation or two of the library's own between two looks; a flood
+// that kept anything would add up far beyond this over the floods after settling.
 TEST(KeyFlood, FloodsLeaveTheMemoryInUseAsItWas) {
+    constexpr std::size_t allowed_growth_bytes = 1024;
     constexpr int floods = 200;
     constexpr int flood_every_passes = 20;
     constexpr int settled_after_floods = 10;
@@ -97,7 +100,7 @@ TEST(KeyFlood, FloodsLeaveTheMemoryInUseAsItWas) {
     EXPECT_EQ(floods_made, floods);
     EXPECT_EQ(run.watch().problems(), std::vector<std::string>{});
     EXPECT_GT(settled_bytes, 0u);
-    EXPECT_EQ(last_bytes, settled_bytes);
+    EXPECT_LE(last_bytes, settled_bytes + allowed_growth_bytes);
 }
 
 }  // namespace

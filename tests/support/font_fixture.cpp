@@ -8,6 +8,13 @@
 
 namespace testing_support {
 
+std::string shell_quoted(const std::filesystem::path& path) {
+    std::string quoted = "'";
+    for (const char c : path.string())
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 std::vector<std::uint8_t> patterned_font(std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
     for (std::size_t i = 0; i < size; ++i) {

@@ -2,6 +2,7 @@
 // Font files for tests, written into a fresh working folder.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -9,6 +10,9 @@ namespace testing_support {
 // A font table whose glyph row r of code c is (c * 7 + r * 13 + 1) & 0xFF, recognisable in
 // every byte; bytes 8..15 of each record are 0xEE.
 std::vector<std::uint8_t> patterned_font(std::size_t size = 4096);
+
+// The path in single quotes for a shell command line, any single quote in it escaped.
+std::string shell_quoted(const std::filesystem::path& path);
 
 class TempFolder {
   public:

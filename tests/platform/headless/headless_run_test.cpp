@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/version.h"
@@ -39,9 +40,10 @@ std::vector<std::string> lines_of(const std::string& text) {
 Outcome run_headless(const TempFolder& folder, const std::string& script,
                      bool script_as_file = false) {
     folder.write_file("script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
-    const std::string command =
-        "cd '" + folder.path().string() + "' && '" TRELUNAX_HEADLESS_PATH "' " +
-        (script_as_file ? "script.txt" : "< script.txt") + " > events.txt 2> errors.txt";
+    const std::string command = "cd " + testing_support::shell_quoted(folder.path()) + " && " +
+                                testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " " +
+                                (script_as_file ? "script.txt" : "< script.txt") +
+                                " > events.txt 2> errors.txt";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
             lines_of(read_text(folder.path() / "events.txt")),
@@ -67,11 +69,18 @@ TEST_F(HeadlessRun, EndsThroughTheHelpScreenWithStatusZero) {
     EXPECT_EQ(outcome.events, expected);
 }
 
+// A run that does not end first stops at the script's stop time, or a minute without one.
 TEST_F(HeadlessRun, StopTimeFirstGivesStatus124) {
-    const Outcome outcome = run_headless(folder, "stop 0.5\n");
-    EXPECT_EQ(outcome.status, 124);
-    ASSERT_EQ(outcome.events.size(), 2u);
-    EXPECT_EQ(outcome.events[1], R"({"t":0.5,"event":"stopped"})");
+    const std::pair<std::string, std::string> cases[] = {
+        {"stop 0.5\n", R"({"t":0.5,"event":"stopped"})"},
+        {"", R"({"t":60,"event":"stopped"})"},
+    };
+    for (const auto& [script, stopped] : cases) {
+        const Outcome outcome = run_headless(folder, script);
+        EXPECT_EQ(outcome.status, 124) << script;
+        ASSERT_EQ(outcome.events.size(), 2u) << script;
+        EXPECT_EQ(outcome.events[1], stopped) << script;
+    }
 }
 
 TEST_F(HeadlessRun, ToneEventsAtBothLimitsOfTheSpeed) {
@@ -87,7 +96,9 @@ TEST_F(HeadlessRun, BadScriptsGiveStatusTwoAndTheLineNumber) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.errors.find("line 2"), std::string::npos) << bad.errors;
     EXPECT_TRUE(bad.events.empty());
-    const int missing = std::system("'" TRELUNAX_HEADLESS_PATH "' /nonexistent/script 2>/dev/null");
+    const int missing = std::system(
+        (testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " /nonexistent/script 2>/dev/null")
+            .c_str());
     EXPECT_EQ(WEXITSTATUS(missing), 2);
 }
 

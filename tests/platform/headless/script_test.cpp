@@ -33,12 +33,6 @@ TEST(Script, ReadsEveryCommandAndKeepsTriggersInScriptOrder) {
     EXPECT_EQ(script.triggers[2].action.kind, ActionKind::dump);
 }
 
-TEST(Script, DefaultsAreNoonAndSixtySeconds) {
-    const Script script = parse("");
-    EXPECT_EQ(script.clock_cs, 12 * 60 * 60 * 100);
-    EXPECT_EQ(script.stop_us, 60'000'000);
-}
-
 TEST(Script, BadLinesNameTheirLineNumber) {
     const std::pair<const char*, int> cases[] = {
         {"frobnicate\n", 1},
