@@ -8,7 +8,7 @@
 #include "automaton/main_loop.h"
 #include "platform/machine.h"
 #include "state/program_state.h"
-#include "tests/automaton/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

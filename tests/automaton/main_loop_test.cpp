@@ -2,7 +2,7 @@
 
 #include "platform/machine.h"
 #include "state/program_state.h"
-#include "tests/automaton/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ const std::string f1("\0;", 2);
 TEST(MainLoop, SpeedKeysStepByTenAndSoundTheToneAtEitherLimit) {
     ProgramRun run;
     // A key put in after pass n is read at the end of pass n and acted on in pass n + 1.
-    for (int pass = 1; pass <= 51; ++pass) run.keys_after_pass.emplace(pass, "-");
-    for (int pass = 60; pass <= 110; ++pass) run.keys_after_pass.emplace(pass, "+");
+    for (int pass = 1; pass <= 51; ++pass) run.key_after_pass(pass, "-");
+    for (int pass = 60; pass <= 110; ++pass) run.key_after_pass(pass, "+");
     run.end_after_pass(120);
     EXPECT_EQ(run.run(), 0);
     const auto& delay = run.delay_after_pass;
@@ -40,8 +40,8 @@ TEST(MainLoop, SpeedKeysStepByTenAndSoundTheToneAtEitherLimit) {
 TEST(MainLoop, EscEndsGrowthAtOnceAndF1BeforeTheNextGrowthStep) {
     for (const std::string& key : {esc, f1}) {
         ProgramRun run;
-        run.keys_after_pass.emplace(3, key);
-        run.keys_after_pass.emplace(3, "x");  // the help screen's key, already waiting
+        run.key_after_pass(3, key);
+        run.key_after_pass(3, "x");  // the help screen's key, already waiting
         EXPECT_EQ(run.run(), 0);
         EXPECT_EQ(state::program_state().passes, 3);
         EXPECT_EQ(state::program_state().activity, state::Activity::help);
@@ -55,7 +55,7 @@ TEST(MainLoop, OtherKeysAreConsumedWithoutEffect) {
     ProgramRun run;
     for (const std::string& key : {std::string("a"), std::string("H"), std::string("\0H", 2),
                                    std::string("\0<", 2), std::string("\x08")})
-        run.keys_after_pass.emplace(2, key);
+        run.key_after_pass(2, key);
     run.end_after_pass(10);
     EXPECT_EQ(run.run(), 0);
     EXPECT_EQ(state::program_state().passes, 10);
@@ -65,7 +65,7 @@ TEST(MainLoop, OtherKeysAreConsumedWithoutEffect) {
 
 TEST(MainLoop, PassesKeepThePaceOfTheMachine) {
     ProgramRun run;
-    for (int pass = 3; pass <= 52; ++pass) run.keys_after_pass.emplace(pass, "-");
+    for (int pass = 3; pass <= 52; ++pass) run.key_after_pass(pass, "-");
     run.end_after_pass(2000);
     run.run();
     const auto& t = run.time_after_pass;
@@ -98,8 +98,8 @@ TEST(MainLoop, EachGrowthStepDrawsItsCellLightCyanOnBlue) {
 
 TEST(MainLoop, EnterReachesEditorModeAndGrowthGoesOnAfterIt) {
     ProgramRun run;
-    run.keys_after_pass.emplace(5, enter);
-    run.keys_after_pass.emplace(5, esc);  // leaves editor mode only
+    run.key_after_pass(5, enter);
+    run.key_after_pass(5, esc);  // leaves editor mode only
     run.end_after_pass(8);
     EXPECT_EQ(run.run(), 0);
     EXPECT_EQ(state::program_state().passes, 8);

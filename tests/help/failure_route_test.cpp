@@ -4,15 +4,15 @@
 
 #include "platform/machine.h"
 #include "state/program_state.h"
-#include "tests/help/program_on_test_host.h"
 #include "tests/help/text_page.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
 using platform::FailureNumber;
 using testing_support::in_fatal_report_wait;
 using testing_support::in_help_wait;
-using testing_support::ProgramOnTestHost;
+using testing_support::ProgramRun;
 using testing_support::put_key;
 using testing_support::raise_failure;
 using testing_support::shows_text_page;
@@ -30,12 +30,11 @@ bool handling() {
     return state::program_state().failure_route.handling;
 }
 
-void esc_after_a_few_passes(ProgramOnTestHost& program) {
-    program.put_font_file();
+void esc_after_a_few_passes(ProgramRun& program) {
     program.once_when([] { return state::program_state().passes == esc_pass; }, put_key(esc));
 }
 
-void expect_fatal_report(const ProgramOnTestHost& program, int status, const std::string& message) {
+void expect_fatal_report(const ProgramRun& program, int status, const std::string& message) {
     EXPECT_EQ(status, 1);
     EXPECT_EQ(program.host.end_statuses, std::vector<int>{1});
     EXPECT_EQ(program.host.fatal_messages, std::vector<std::string>{message});
@@ -60,7 +59,7 @@ TEST(FailureRoute, AFailureInTheHelpScreenEnteredByEscShowsItAgainFromTheTop) {
     };
     for (const HelpFailurePoint& point : points) {
         SCOPED_TRACE(point.name);
-        ProgramOnTestHost program;
+        ProgramRun program;
         esc_after_a_few_passes(program);
         program.once_when(point.condition, raise_failure(FailureNumber::out_of_memory));
         program.once_when([] { return in_help_wait() && handling(); }, put_key(any_key));
@@ -77,7 +76,7 @@ TEST(FailureRoute, AFailureInTheHelpScreenEnteredByEscShowsItAgainFromTheTop) {
 TEST(FailureRoute, AFailureWhileOneIsHandledEndsInTheFatalReport) {
     {
         SCOPED_TRACE("help entered by Esc, failing twice");
-        ProgramOnTestHost program;
+        ProgramRun program;
         esc_after_a_few_passes(program);
         program.once_when([] { return in_help_wait() && !handling(); },
                           raise_failure(FailureNumber::out_of_memory));
@@ -89,7 +88,8 @@ TEST(FailureRoute, AFailureWhileOneIsHandledEndsInTheFatalReport) {
     }
     {
         SCOPED_TRACE("help entered by the missing font folder, failing once");
-        ProgramOnTestHost program;
+        ProgramRun program;
+        program.font_file = false;
         program.once_when(in_help_wait, raise_failure(FailureNumber::out_of_string_space));
         program.once_when([&program] { return in_fatal_report_wait(program.host); },
                           put_key(any_key));
@@ -101,8 +101,7 @@ TEST(FailureRoute, AFailureBeforeArmingEndsInTheFatalReport) {
     // Start-up's first calls: the mode set, the blue box, the circle, the flood fill.
     for (const long service_call : {1L, 3L}) {
         SCOPED_TRACE("at service call " + std::to_string(service_call));
-        ProgramOnTestHost program;
-        program.put_font_file();
+        ProgramRun program;
         program.once_when(
             [&program, service_call] { return program.host.service_calls == service_call; },
             raise_failure(FailureNumber::out_of_memory));
@@ -119,8 +118,7 @@ TEST(FailureRoute, AFailureBeforeArmingEndsInTheFatalReport) {
 namespace {
 
 TEST(FailureRoute, MemoryExhaustedWhileGrowingLeadsToTheHelpScreen) {
-    ProgramOnTestHost program;
-    program.put_font_file();
+    ProgramRun program;
     program.once_when([] { return state::program_state().passes == 10; },
                       [] { throw std::bad_alloc(); });
     program.once_when(in_help_wait, put_key(" "));

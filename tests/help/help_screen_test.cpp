@@ -3,8 +3,8 @@
 #include "platform/machine.h"
 #include "platform/services.h"
 #include "state/program_state.h"
-#include "tests/help/program_on_test_host.h"
 #include "tests/help/text_page.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using platform::Microseconds;
 using platform::VideoMode;
 using testing_support::in_help_wait;
 using testing_support::pixels_of_colour_in_row;
-using testing_support::ProgramOnTestHost;
+using testing_support::ProgramRun;
 using testing_support::put_key;
 using testing_support::shows_text_page;
 
@@ -28,8 +28,7 @@ std::function<bool()> after_pass(std::int64_t pass) {
 
 // Esc after a few growth steps; a key some time into the help screen's wait, whose moment
 // lands in key_pushed_us.
-void esc_then_key_in_the_wait(ProgramOnTestHost& program, Microseconds& key_pushed_us) {
-    program.put_font_file();
+void esc_then_key_in_the_wait(ProgramRun& program, Microseconds& key_pushed_us) {
     program.once_when(after_pass(esc_pass), put_key(esc));
     program.once_when(
         [&program] {
@@ -43,7 +42,7 @@ void esc_then_key_in_the_wait(ProgramOnTestHost& program, Microseconds& key_push
 }
 
 TEST(HelpScreen, EscShowsTheLinesInTheirColoursOnBlueAndRow25Blank) {
-    ProgramOnTestHost program;
+    ProgramRun program;
     Microseconds key_pushed_us = -1;
     esc_then_key_in_the_wait(program, key_pushed_us);
     ASSERT_EQ(program.run(), 0);
@@ -60,7 +59,7 @@ TEST(HelpScreen, EscShowsTheLinesInTheirColoursOnBlueAndRow25Blank) {
 }
 
 TEST(HelpScreen, TheFirstKeyAfterThePromptEndsTheProgramWithStatusZero) {
-    ProgramOnTestHost program;
+    ProgramRun program;
     Microseconds key_pushed_us = -1;
     esc_then_key_in_the_wait(program, key_pushed_us);
     EXPECT_EQ(program.run(), 0);
@@ -73,8 +72,7 @@ TEST(HelpScreen, TheFirstKeyAfterThePromptEndsTheProgramWithStatusZero) {
 }
 
 TEST(HelpScreen, AKeyAlreadyWaitingEndsTheWaitAtOnce) {
-    ProgramOnTestHost program;
-    program.put_font_file();
+    ProgramRun program;
     // As a second Esc from the key's auto-repeat would be.
     program.once_when(after_pass(esc_pass), [] {
         platform::machine().keys.push(esc);
@@ -91,7 +89,8 @@ TEST(HelpScreen, AMissingFontFolderShowsItRightAfterTheOpeningPicture) {
     constexpr platform::Point centre{320, 240};
     constexpr int yellow = 14;
     constexpr int blue = 1;
-    ProgramOnTestHost program;  // no fonty folder
+    ProgramRun program;
+    program.font_file = false;  // no fonty folder
     int centre_colour = -1;
     int corner_colour = -1;
     program.once_when([] { return state::program_state().activity == state::Activity::help; },

@@ -1,29 +1,39 @@
 #pragma once
-// The whole program on a test host in a fresh working folder, with a hook at every service
-// call through which a test feeds keys, raises failures or looks at the screen.
+// The whole program on a test host in a working folder of its own, with the patterned font
+// unless a test leaves it out: keys put into the buffer right after chosen growth steps,
+// actions at the first service call where a condition holds, and what each growth step left.
 #include <functional>
+#include <map>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/failure.h"
-#include "platform/machine.h"
+#include "platform/keyboard/key_string.h"
+#include "platform/machine_time.h"
 #include "tests/support/font_fixture.h"
 #include "tests/support/test_host.h"
 
 namespace testing_support {
 
-class ProgramOnTestHost {
+class ProgramRun {
   public:
-    void put_font_file();
-    // Runs the program to its end (or the test host's stop time) and returns its status.
-    int run();
-
+    void key_after_pass(std::int64_t pass, const platform::KeyString& key);
+    // Esc read at the end of this pass, then a key for the help screen's wait.
+    void end_after_pass(std::int64_t pass);
     // Does the action once, at the first service call where the condition holds.
     void once_when(std::function<bool()> condition, std::function<void()> action);
 
+    // Runs the program from noon to its end, or to the host's stop at this machine time, and
+    // returns its status.
+    int run(platform::Microseconds stop_at_us = 60 * platform::microseconds_per_second);
+
     TempFolder folder;
     TestHost host;
+    bool font_file = true;
+
+    // The delay count and machine time seen right after each growth step, from pass 1 on.
+    std::vector<std::int16_t> delay_after_pass;
+    std::vector<platform::Microseconds> time_after_pass;
     // The machine time at the help screen's first service call.
     std::optional<platform::Microseconds> help_began_us;
 
@@ -34,7 +44,10 @@ class ProgramOnTestHost {
         bool done = false;
     };
     void on_service_call();
+
+    std::multimap<std::int64_t, platform::KeyString> keys_after_pass_;
     std::vector<Pending> pending_;
+    std::int64_t passes_seen_ = 0;
 };
 
 std::function<void()> raise_failure(platform::FailureNumber number);
