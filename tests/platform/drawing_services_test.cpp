@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
@@ -47,26 +48,90 @@ TEST_F(DrawingServices, SetModeToTheModeInForceChangesNothing) {
     EXPECT_EQ(host.modes.size(), modes_before);
 }
 
-TEST_F(DrawingServices, FilledBoxCoversEdgesIncludedWhicheverCornerComesFirst) {
-    platform::filled_box({30, 20}, {10, 5}, 12);
-    EXPECT_EQ(pixel(10, 5), 12);
-    EXPECT_EQ(pixel(30, 20), 12);
-    EXPECT_EQ(pixel(9, 5), 0);
-    EXPECT_EQ(pixel(31, 20), 0);
-    EXPECT_EQ(pixel(20, 4), 0);
-    EXPECT_EQ(pixel(20, 21), 0);
+// A rectangle of the screen as rows of colour digits 0..f, its top-left at `at`.
+struct Bitmap {
+    Point at;
+    std::vector<std::string> rows;
+};
+
+Bitmap screen_bitmap(Point at, int width, int height) {
+    Bitmap bitmap{at, {}};
+    for (int y = at.y; y < at.y + height; ++y) {
+        std::string row;
+        for (int x = at.x; x < at.x + width; ++x)
+            row += "0123456789abcdef"[machine().adapter.pixel(x, y)];
+        bitmap.rows.push_back(row);
+    }
+    return bitmap;
+}
+
+void draw_bitmap(const Bitmap& bitmap) {
+    for (std::size_t r = 0; r < bitmap.rows.size(); ++r)
+        for (std::size_t c = 0; c < bitmap.rows[r].size(); ++c)
+            machine().adapter.set_pixel(bitmap.at.x + static_cast<int>(c),
+                                        bitmap.at.y + static_cast<int>(r),
+                                        std::stoi(bitmap.rows[r].substr(c, 1), nullptr, 16));
+}
+
+// The screen holds exactly the bitmap and colour 0 everywhere else, every pixel compared.
+void expect_screen(const Bitmap& expected) {
+    const int height = static_cast<int>(expected.rows.size());
+    const int width = static_cast<int>(expected.rows[0].size());
+    EXPECT_EQ(screen_bitmap(expected.at, width, height).rows, expected.rows);
+    int others = 0;
+    for (int y = 0; y < machine().adapter.height(); ++y)
+        for (int x = 0; x < platform::screen_width; ++x) {
+            const bool inside = x >= expected.at.x && x < expected.at.x + width &&
+                                y >= expected.at.y && y < expected.at.y + height;
+            if (!inside && machine().adapter.pixel(x, y) != 0) ++others;
+        }
+    EXPECT_EQ(others, 0) << "pixels changed outside the bitmap";
+}
+
+TEST_F(DrawingServices, FilledBoxCoversItsEdgesWhicheverCornerComesFirstAndStopsAtTheScreen) {
+    struct Case {
+        Point corner1, corner2;
+        int colour;
+        Bitmap expected;
+    };
+    const Case cases[] = {
+        {{5, 3},
+         {2, 1},
+         12,
+         {{0, 0}, {"00000000", "00cccc00", "00cccc00", "00cccc00", "00000000"}}},
+        {{-3, -2}, {1, 1}, 9, {{0, 0}, {"9900", "9900", "0000"}}},
+        {{700, 500}, {637, 477}, 5, {{636, 476}, {"0000", "0555", "0555", "0555"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        platform::filled_box({0, 0}, {639, 479}, 0);
+        platform::filled_box(c.corner1, c.corner2, c.colour);
+        expect_screen(c.expected);
+    }
     expect_rest_state();
 }
 
-TEST_F(DrawingServices, CircleIsATrueClosedCircle) {
+TEST_F(DrawingServices, SmallCircleIsTheClosedMidpointOutline) {
+    platform::circle({5, 5}, 3.0f, 4);
+    expect_screen({{1, 1},
+                   {
+                       "000000000",
+                       "000444000",
+                       "004000400",
+                       "040000040",
+                       "040000040",
+                       "040000040",
+                       "004000400",
+                       "000444000",
+                       "000000000",
+                   }});
+    expect_rest_state();
+}
+
+// The opening picture's circle: every pixel of its outline within a pixel of the radius, in
+// both directions alike (square pixels).
+TEST_F(DrawingServices, LargeCircleIsATrueCircle) {
     platform::circle({320, 240}, 160.0f, 4);
-    // The four extremes, at the same distance in both directions: square pixels.
-    EXPECT_EQ(pixel(480, 240), 4);
-    EXPECT_EQ(pixel(160, 240), 4);
-    EXPECT_EQ(pixel(320, 80), 4);
-    EXPECT_EQ(pixel(320, 400), 4);
-    EXPECT_EQ(pixel(481, 240), 0);
-    EXPECT_EQ(pixel(320, 79), 0);
     int outline = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
@@ -76,24 +141,35 @@ TEST_F(DrawingServices, CircleIsATrueClosedCircle) {
                 EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 160.0, 1.0) << x << "," << y;
             }
     EXPECT_GT(outline, 800);
-    expect_rest_state();
+    EXPECT_EQ(pixel(480, 240), 4);
+    EXPECT_EQ(pixel(320, 80), 4);
 }
 
-TEST_F(DrawingServices, FloodFillStopsAtTheBorderColourOnly) {
-    platform::filled_box({0, 0}, {639, 479}, 1);
-    platform::circle({320, 240}, 160.0f, 4);
-    platform::flood_fill({320, 240}, 14, 4);
-    EXPECT_EQ(pixel(320, 240), 14);
-    EXPECT_EQ(pixel(320, 81), 14);
-    EXPECT_EQ(pixel(479, 240), 14);
-    EXPECT_EQ(pixel(480, 240), 4);
-    EXPECT_EQ(pixel(481, 240), 1);
-    EXPECT_EQ(pixel(0, 0), 1);
-    // The fill crosses other colours inside the border.
-    platform::filled_box({300, 230}, {340, 250}, 2);
-    platform::flood_fill({320, 240}, 9, 4);
-    EXPECT_EQ(pixel(320, 240), 9);
-    EXPECT_EQ(pixel(200, 240), 9);
+// The fill takes every colour but the border's, and spreads only to the four neighbours: the
+// diagonal step in the border at the top right holds, and the border-coloured pixel inside
+// stays.
+TEST_F(DrawingServices, FloodFillStopsAtTheBorderColourAndCrossesOthers) {
+    draw_bitmap({{0, 0},
+                 {
+                     "11111111",
+                     "14444111",
+                     "14020411",
+                     "14040041",
+                     "14000041",
+                     "14444441",
+                     "11111111",
+                 }});
+    platform::flood_fill({2, 2}, 14, 4);
+    expect_screen({{0, 0},
+                   {
+                       "11111111",
+                       "14444111",
+                       "14eee411",
+                       "14e4ee41",
+                       "14eeee41",
+                       "14444441",
+                       "11111111",
+                   }});
     expect_rest_state();
 }
 
