@@ -165,11 +165,11 @@ void SdlHost::save_screenshot_now() {
     const std::filesystem::path folder = screenshot_folder_.value_or(machine().working_folder);
     const SavedScreenshot saved = save_screenshot(machine().adapter, folder, local_time_now());
     if (saved.file) {
-        std::cout << screenshot_saved_line(*saved.file) << std::endl;
         show_title_note(title_saved(*saved.file));
+        std::cout << screenshot_saved_line(*saved.file) << std::endl;
     } else {
-        std::cerr << screenshot_failed_line(folder, saved.failure_reason) << "\n";
         show_title_note(title_not_saved());
+        std::cerr << screenshot_failed_line(folder, saved.failure_reason) << "\n";
     }
 }
 

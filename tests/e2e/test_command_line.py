@@ -114,6 +114,26 @@ class WindowOptionsTest(WindowTestCase):
         self.assert_ends_with_status(run, 0)
 
 
+    def test_a_screenshot_that_cannot_be_saved_says_why_and_the_title_says_so(self):
+        data = temporary_folder(self)
+        fixture_font.write_font(data)
+        home = temporary_folder(self) / "gone"  # no pictures folder, and no home to fall to
+        run = self.start(arguments=["--folder", str(data)], with_font=False,
+                         extra_env={"HOME": str(home)}, unset=("XDG_CONFIG_HOME",))
+        run.wait_for_window()
+        run.key("Return")
+        wait_for_blinking(run, CURSOR)
+        run.key("Print")
+        wait_until(lambda: f"trelunax: cannot save a screenshot in {home}: No such file or "
+                           f"directory\n" in run.messages(), "the reason on standard error",
+                   run=run)
+        self.assertEqual(run.server.xdotool("getwindowname", run.window).strip(),
+                         "TRELUNAX - screenshot not saved")
+        self.assertEqual(sorted(p.name for p in data.iterdir()), ["fonty"])
+        run.close_window()
+        self.assert_ends_with_status(run, 0)
+
+
 class FontMessageTest(WindowTestCase):
     def test_no_font_folder_shows_the_help_screen_and_says_why_in_one_line(self):
         run = self.start(with_font=False)
