@@ -1,5 +1,6 @@
 # make          build the programs into build/
-# make run      set up, build and start the program in run/
+# make programs set up what running needs and build just the three programs
+# make run      set up, build the programs and start the program in run/
 # make test     set up, build and pass every test (plain and sanitizer builds)
 # make bench    set up, build in release mode and print the benchmark table
 # make fuzz     run the fuzz targets for FUZZ_SECONDS each (default 600)
@@ -13,27 +14,47 @@ PREFIX ?= /usr/local
 VERSION := $(shell sed -n 's/^project.trelunax VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 DEB_FILE := trelunax_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all setup release debug asan run install deb test check-format check-boundary bench fuzz clean
+.PHONY: all setup-run setup-test setup-bench setup-fuzz release programs debug asan run install \
+	deb test check-format check-boundary bench fuzz clean
 
 all: release
 
-setup:
-	@scripts/setup.sh
+# The package sets (scripts/package_sets) each command needs.
+setup-run:
+	@scripts/setup.sh run
+setup-test:
+	@scripts/setup.sh run test
+setup-bench:
+	@scripts/setup.sh run bench
+setup-fuzz:
+	@scripts/setup.sh run fuzz
+
+# The tests and benchmarks are built where their libraries are installed; the commands that
+# need them ask for them, so a missing library is an error there.
+WITH_TESTS :=
+WITH_BENCH :=
+test: WITH_TESTS := -DTRELUNAX_TESTS=ON
+test: WITH_BENCH := -DTRELUNAX_BENCH=ON
+bench: WITH_BENCH := -DTRELUNAX_BENCH=ON
+RELEASE_TARGETS :=
+programs: RELEASE_TARGETS := --target $(PROGRAMS)
 
 release:
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
+	@cmake --preset release $(WITH_TESTS) $(WITH_BENCH) >/dev/null
+	@cmake --build --preset release -j $(JOBS) $(RELEASE_TARGETS)
 	@for p in $(PROGRAMS); do [ -e build/release/$$p ] && ln -sf release/$$p build/$$p; done; true
 
 debug:
-	@cmake --preset debug >/dev/null
+	@cmake --preset debug $(WITH_TESTS) $(WITH_BENCH) >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
 asan:
-	@cmake --preset asan >/dev/null
+	@cmake --preset asan $(WITH_TESTS) >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-run: setup release
+programs: setup-run release
+
+run: programs
 	@mkdir -p run
 	@[ -e run/fonty/kamenic8.fon ] || (cd run && ../build/trelunax-mkfont)
 	cd run && ../build/trelunax
@@ -55,16 +76,16 @@ check-boundary:
 
 # The optimised build is what users run, so its tests run too (the window tests once, in
 # the plain and sanitizer builds).
-test: setup check-format check-boundary release debug asan
+test: setup-test check-format check-boundary release debug asan
 	ctest --preset debug
 	ctest --preset asan
 	ctest --preset release --label-exclude e2e
 	scripts/fuzz.sh 20
 
-bench: setup release
+bench: setup-bench release
 	@scripts/bench.sh
 
-fuzz: setup
+fuzz: setup-fuzz
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
