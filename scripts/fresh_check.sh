@@ -53,7 +53,8 @@ echo "fresh_check: Debian 12 root and clone of ${commit:0:12} ready in $((SECOND
 inside() { chroot "$root" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin bash -c "$1"; }
 
 # The one package a user brings: make itself.
-inside 'apt-get update -qq && apt-get install -y -qq --no-install-recommends make >/dev/null'
+inside 'apt-get update -qq && apt-get install -y -qq --no-install-recommends make' \
+  >"$root.make-install.log" 2>&1 || { cat "$root.make-install.log" >&2; exit 1; }
 inside 'dpkg-query -W -f="\${Package}\n" | sort' >"$root.packages-before"
 
 # Without root and sudo: one line naming the packages, status 1.
