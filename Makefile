@@ -67,8 +67,9 @@ deb: release
 	@cp build/release/$(DEB_FILE) build/$(DEB_FILE)
 	@echo "build/$(DEB_FILE)"
 
+# Without git the file list would be empty and the check would pass on nothing.
 check-format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	@files=$$(git ls-files '*.cpp' '*.h') && clang-format --dry-run --Werror $$files
 
 # Includes point only down the layers, and SDL stays inside the window host.
 check-boundary:
