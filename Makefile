@@ -14,8 +14,8 @@ PREFIX ?= /usr/local
 VERSION := $(shell sed -n 's/^project.trelunax VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 DEB_FILE := trelunax_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all setup-run setup-test setup-bench setup-fuzz release programs debug asan run install \
-	deb test check-format check-boundary bench fuzz clean
+.PHONY: all setup-run setup-test setup-bench setup-fuzz setup-deb release programs debug asan \
+	run install deb test check-format check-boundary bench fuzz clean
 
 all: release
 
@@ -23,11 +23,13 @@ all: release
 setup-run:
 	@scripts/setup.sh run
 setup-test:
-	@scripts/setup.sh run test
+	@scripts/setup.sh run test deb
 setup-bench:
 	@scripts/setup.sh run bench
 setup-fuzz:
 	@scripts/setup.sh run fuzz
+setup-deb:
+	@scripts/setup.sh run deb
 
 # The tests and benchmarks are built where their libraries are installed; the commands that
 # need them ask for them, so a missing library is an error there.
@@ -59,10 +61,10 @@ run: programs
 	@[ -e run/fonty/kamenic8.fon ] || (cd run && ../build/trelunax-mkfont)
 	cd run && ../build/trelunax
 
-install: release
+install: setup-run release
 	cmake --install build/release --prefix $(PREFIX)
 
-deb: release
+deb: setup-deb release
 	@cd build/release && cpack -G DEB
 	@cp build/release/$(DEB_FILE) build/$(DEB_FILE)
 	@echo "build/$(DEB_FILE)"
