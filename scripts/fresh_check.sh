@@ -58,7 +58,7 @@ inside 'apt-get update -qq && apt-get install -y -qq --no-install-recommends mak
 inside 'dpkg-query -W -f="\${Package}\n" | sort' >"$root.packages-before"
 
 # Without root and sudo: one line naming the packages, status 1.
-inside 'useradd -m tester && chown -R tester /src'
+inside 'useradd -m tester'
 set +e
 inside 'cd /src && su tester -s /bin/bash -c "scripts/setup.sh run"' >"$root.no-root.out" 2>&1
 status=$?
