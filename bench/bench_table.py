@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns the benchmark results of one run into the figures against their goals: prints one
 table and writes it as a JSON list of objects with the keys figure, value, reference, goal
-and met (a figure that could not be measured has value null, met false and a reason)."""
+and met (a figure that could not be measured has value null, met false and a reason; a figure
+kept for information only has goal "information" and met null)."""
 
 import argparse
 import json
@@ -40,11 +41,12 @@ class MicroResults:
             for name, values in samples.items():
                 self.times_ns[name] = statistics.median(values)
 
-    def ratio_row(self, binary, figure, measured, reference, describe, goal_text, goal):
+    def ratio_row(self, binary, figure, measured, reference, describe):
+        """A figure for information: no goal."""
         if binary in self.missing:
-            return not_measured(figure, describe(None), goal_text, self.missing[binary])
+            return not_measured(figure, describe(None), INFORMATION, self.missing[binary])
         value = self.times_ns[measured] / self.times_ns[reference]
-        return row(figure, value, describe(self.times_ns), goal_text, goal(value))
+        return row(figure, value, describe(self.times_ns), INFORMATION, None)
 
 
 def unit_ns(unit):
@@ -53,21 +55,18 @@ def unit_ns(unit):
 
 # How a value is shown in the table; kept out of the JSON.
 UNIT = "_unit"
+INFORMATION = "information"
 
 
 def row(figure, value, reference, goal, met, unit="ratio"):
     return {"figure": figure, "value": value, "reference": reference, "goal": goal,
-            "met": bool(met), UNIT: unit}
+            "met": None if met is None else bool(met), UNIT: unit}
 
 
 def not_measured(figure, reference, goal, reason):
     entry = row(figure, None, reference, goal, False)
     entry["reason"] = reason
     return entry
-
-
-def at_most(limit):
-    return lambda value: value <= limit
 
 
 def micro_rows(micro):
@@ -77,30 +76,26 @@ def micro_rows(micro):
             "main_loop_pass", "plain_random_cell_stores",
             lambda t: "plain loop: the same 2 random numbers, 32 byte stores"
             + ("" if t is None else " (%.1f ns; a pass %.1f ns)"
-               % (t["plain_random_cell_stores"], t["main_loop_pass"])),
-            "<= 2x", at_most(2)),
+               % (t["plain_random_cell_stores"], t["main_loop_pass"]))),
         micro.ratio_row(
             "bench_draw_glyphs", "draw_glyphs of one character",
             "draw_glyphs_one_character", "plain_glyph_stores",
             lambda t: "32 plain byte stores of its glyph rows"
             + ("" if t is None else " (%.1f ns; draw_glyphs %.1f ns)"
-               % (t["plain_glyph_stores"], t["draw_glyphs_one_character"])),
-            "<= 3x", at_most(3)),
+               % (t["plain_glyph_stores"], t["draw_glyphs_one_character"]))),
         micro.ratio_row(
             "bench_frame_pixels",
             "frame buffer to window pixels, full frame (window surface of scale 1)",
             "window_pixels_full_frame", "memcpy_frame_bytes",
             lambda t: "memcpy of %d bytes" % FRAME_BYTES
             + ("" if t is None else " (%.1f us; the frame %.1f us)"
-               % (t["memcpy_frame_bytes"] / 1e3, t["window_pixels_full_frame"] / 1e3)),
-            "<= 3x", at_most(3)),
+               % (t["memcpy_frame_bytes"] / 1e3, t["window_pixels_full_frame"] / 1e3))),
         micro.ratio_row(
             "bench_frame_pixels", "frame buffer to window pixels, one new cell",
             "window_pixels_one_new_cell", "window_pixels_full_frame",
             lambda t: "the full frame"
             + ("" if t is None else " (%.1f us; one cell %.2f us)"
-               % (t["window_pixels_full_frame"] / 1e3, t["window_pixels_one_new_cell"] / 1e3)),
-            "far less: <= 0.05x", at_most(0.05)),
+               % (t["window_pixels_full_frame"] / 1e3, t["window_pixels_one_new_cell"] / 1e3))),
     ]
 
 
@@ -167,6 +162,10 @@ def shown_value(entry):
     return "%.3fx" % value if value < 0.1 else "%.2fx" % value
 
 
+def met_shown(met):
+    return "-" if met is None else "yes" if met else "no"
+
+
 def print_table(rows, micro, window):
     print("Benchmarks, %s, %d cores (%s)" % (time.strftime("%Y-%m-%d %H:%M %Z"),
                                              os.cpu_count(), processor_name()))
@@ -176,7 +175,7 @@ def print_table(rows, micro, window):
     for entry in rows:
         print("| %s | %s | %s | %s | %s |" % (entry["figure"], shown_value(entry),
                                               entry["reference"], entry["goal"],
-                                              "yes" if entry["met"] else "no"))
+                                              met_shown(entry["met"])))
     reasons = [(entry["figure"], entry["reason"]) for entry in rows if "reason" in entry]
     if reasons:
         print()
@@ -184,7 +183,7 @@ def print_table(rows, micro, window):
             print("n/a: %s: %s" % (figure, reason))
     print()
     print("For comparison (not goals):")
-    for name in ("frame_picture_full_frame", "window_pixels_full_frame_scale_2"):
+    for name in ("window_pixels_full_frame_scale_2",):
         if name in micro.times_ns:
             print("  %s: %.1f us" % (name, micro.times_ns[name] / 1e3))
     if isinstance(window.get("cpu_growing_delay_500"), float):

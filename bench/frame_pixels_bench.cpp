@@ -1,6 +1,6 @@
-// Turning the frame buffer into window pixels the way the window host does it (the surface
-// painter on a window surface of scale 1), against a memcpy of as many output bytes; and a
-// frame where only one cell changed, against the full frame.
+// Turning the frame buffer into window pixels the way the window host does it (the window
+// picture on a window surface of scale 1 and 2), beside a memcpy of as many output bytes; and
+// a frame where only one cell changed. Figures for information.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,8 +12,7 @@
 #include "bench/bench_machine.h"
 #include "glyphs/draw_glyphs.h"
 #include "platform/machine.h"
-#include "platform/sdl/frame_picture.h"
-#include "platform/sdl/surface_painter.h"
+#include "platform/sdl/window_picture.h"
 #include "state/program_state.h"
 
 namespace {
@@ -27,7 +26,7 @@ constexpr std::int16_t cell_byte_column = 42;
 constexpr std::int16_t cell_foreground = 11;
 constexpr std::int16_t cell_background = 1;
 
-// The frame picture and a window surface, as the window host keeps them.
+// The window picture and a window surface, as the window host keeps them.
 class WindowPixels {
   public:
     explicit WindowPixels(int scale = 1)
@@ -38,7 +37,8 @@ class WindowPixels {
     // What the host does when it shows a frame: paint what changed into the surface.
     void show(platform::VgaAdapter& adapter) {
         const platform::sdl::SurfacePixels surface{surface_.data(), width_, height_, width_};
-        benchmark::DoNotOptimize(painter_.paint(picture_, adapter, surface, false).size());
+        benchmark::DoNotOptimize(
+            picture_.paint(adapter, surface, platform::sdl::Repaint::changes).size());
         benchmark::DoNotOptimize(surface_.data());
         benchmark::ClobberMemory();
     }
@@ -46,8 +46,7 @@ class WindowPixels {
   private:
     int width_;
     int height_;
-    platform::sdl::FramePicture picture_;
-    platform::sdl::SurfacePainter painter_;
+    platform::sdl::WindowPicture picture_;
     std::vector<std::uint32_t> surface_;
 };
 
@@ -92,7 +91,7 @@ void window_pixels_full_frame(benchmark::State& bench_state) {
 }
 BENCHMARK(window_pixels_full_frame);
 
-// The window a 1920 x 1080 desktop opens: the picture scaled through the frame picture.
+// The window a 1920 x 1080 desktop opens: the picture scaled by repeating pixels.
 void window_pixels_full_frame_scale_2(benchmark::State& bench_state) {
     show_full_frames(bench_state, 2);
 }
@@ -114,24 +113,6 @@ void window_pixels_one_new_cell(benchmark::State& bench_state) {
     }
 }
 BENCHMARK(window_pixels_one_new_cell);
-
-// The frame picture alone, in its own pixels.
-void frame_picture_full_frame(benchmark::State& bench_state) {
-    const bench::StartedProgram program;
-    platform::VgaAdapter& opening = platform::machine().adapter;
-    const std::unique_ptr<platform::VgaAdapter> inverted = inverted_copy(opening);
-    platform::VgaAdapter* const screens[] = {&opening, inverted.get()};
-    platform::sdl::FramePicture picture;
-    picture.update(opening);
-    std::size_t shown = 0;
-    for (auto _ : bench_state) {
-        platform::VgaAdapter& screen = *screens[++shown % 2];
-        screen.memory().mark_all_dirty();
-        benchmark::DoNotOptimize(picture.update(screen).size());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(frame_picture_full_frame);
 
 void memcpy_frame_bytes(benchmark::State& bench_state) {
     const std::vector<std::uint32_t> source(frame_pixels, 0xFF0000AAu);

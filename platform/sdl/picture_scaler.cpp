@@ -12,6 +12,7 @@ constexpr int blend_shift = 8;  // blend_one == 1 << blend_shift
 
 // a and b mixed, b by weight / blend_one; two channels at a time in one register.
 std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
+    if (weight == 0) return a;
     const std::uint32_t w = static_cast<std::uint32_t>(weight);
     const std::uint32_t keep = blend_one - w;
     const std::uint32_t red_blue =
@@ -30,26 +31,6 @@ std::pair<int, int> reaching(const std::vector<AxisSample>& samples, int begin, 
     return {static_cast<int>(first - samples.begin()), static_cast<int>(last - samples.begin())};
 }
 
-// Each of `count` pixels `repeat` times over; the usual whole scales unrolled.
-template <int Repeat>
-void repeat_pixels(const std::uint32_t* from, int count, std::uint32_t* out) {
-    for (int i = 0; i < count; ++i)
-        for (int r = 0; r < Repeat; ++r) out[Repeat * i + r] = from[i];
-}
-
-void repeat_pixels(const std::uint32_t* from, int count, int repeat, std::uint32_t* out) {
-    switch (repeat) {
-        case 2:
-            return repeat_pixels<2>(from, count, out);
-        case 3:
-            return repeat_pixels<3>(from, count, out);
-        case 4:
-            return repeat_pixels<4>(from, count, out);
-        default:
-            for (int i = 0; i < count; ++i) std::fill_n(out + repeat * i, repeat, from[i]);
-    }
-}
-
 }  // namespace
 
 void PictureScaler::configure(int source_width, int source_height, int target_width,
@@ -57,12 +38,9 @@ void PictureScaler::configure(int source_width, int source_height, int target_wi
     source_width_ = source_width;
     columns_ = axis_samples(source_width, target_width);
     rows_ = axis_samples(source_height, target_height);
-    columns_unblended_ = std::all_of(columns_.begin(), columns_.end(),
-                                     [](const AxisSample& s) { return s.weight == 0; });
-    columns_identity_ = columns_unblended_ && target_width == source_width;
-    column_repeat_ = columns_unblended_ && source_width > 0 && target_width % source_width == 0
-                         ? target_width / source_width
-                         : 0;
+    const bool whole = source_width > 0 && source_height > 0 && target_width % source_width == 0 &&
+                       target_height * source_width == source_height * target_width;
+    whole_scale_ = whole ? target_width / source_width : 0;
 }
 
 PixelRect PictureScaler::target_area(const PixelRect& source_area) const {
@@ -74,53 +52,54 @@ PixelRect PictureScaler::target_area(const PixelRect& source_area) const {
 
 void PictureScaler::draw(const std::uint32_t* source, const PixelRect& area, std::uint32_t* target,
                          int target_pitch_px) const {
-    const int bottom = std::min(area.y + area.height, target_height());
     const int left = std::max(area.x, 0);
-    const int right = std::min(area.x + area.width, target_width());
-    for (int y = std::max(area.y, 0); y < bottom; ++y) {
+    const int top = std::max(area.y, 0);
+    const PixelRect inside{left, top, std::min(area.x + area.width, target_width()) - left,
+                           std::min(area.y + area.height, target_height()) - top};
+    if (inside.empty()) return;
+    if (whole_scale_ > 0)
+        draw_repeated(source, inside, target, target_pitch_px);
+    else
+        draw_blended(source, inside, target, target_pitch_px);
+}
+
+// Each source pixel whole_scale_ times across, each source row as many times down.
+void PictureScaler::draw_repeated(const std::uint32_t* source, const PixelRect& area,
+                                  std::uint32_t* target, int target_pitch_px) const {
+    const int scale = whole_scale_;
+    for (int y = area.y; y < area.y + area.height; ++y) {
         std::uint32_t* row = target + static_cast<std::ptrdiff_t>(y) * target_pitch_px;
-        // A row made of the same samples as the one above is a copy of it.
-        if (y > area.y && rows_[y] == rows_[y - 1] && left < right) {
-            std::copy(row - target_pitch_px + left, row - target_pitch_px + right, row + left);
+        if (y > area.y && y % scale != 0) {
+            std::copy_n(row - target_pitch_px + area.x, area.width, row + area.x);
             continue;
         }
-        draw_row(source, y, area.x, area.x + area.width, row);
+        const std::uint32_t* from = source + static_cast<std::ptrdiff_t>(y / scale) * source_width_;
+        const int end = area.x + area.width;
+        for (int from_x = area.x / scale, x = area.x; x < end; ++from_x) {
+            const std::uint32_t pixel = from[from_x];
+            for (const int run_end = std::min(end, (from_x + 1) * scale); x < run_end; ++x)
+                row[x] = pixel;
+        }
     }
 }
 
-void PictureScaler::draw_row(const std::uint32_t* source, int y, int x_begin, int x_end,
-                             std::uint32_t* out_row) const {
-    const AxisSample& row = rows_[y];
-    const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(row.first) * source_width_;
-    const std::uint32_t* lower = source + static_cast<std::ptrdiff_t>(row.second) * source_width_;
-    x_begin = std::max(x_begin, 0);
-    x_end = std::min(x_end, target_width());
-    // Rows that blend nothing are plain copies, or plain picks of source pixels.
-    if (row.weight == 0 && columns_identity_) {
-        std::copy(upper + x_begin, upper + std::max(x_begin, x_end), out_row + x_begin);
-        return;
-    }
-    if (row.weight == 0 && column_repeat_ > 0 && x_begin % column_repeat_ == 0 &&
-        x_end % column_repeat_ == 0) {
-        const int from = x_begin / column_repeat_;
-        repeat_pixels(upper + from, (x_end - x_begin) / column_repeat_, column_repeat_,
-                      out_row + x_begin);
-        return;
-    }
-    if (row.weight == 0 && columns_unblended_) {
-        for (int x = x_begin; x < x_end; ++x) out_row[x] = upper[columns_[x].first];
-        return;
-    }
-    for (int x = x_begin; x < x_end; ++x) {
-        const AxisSample& column = columns_[x];
-        std::uint32_t pixel = upper[column.first];
-        if (column.weight != 0) pixel = blend(pixel, upper[column.second], column.weight);
-        if (row.weight != 0) {
-            std::uint32_t below = lower[column.first];
-            if (column.weight != 0) below = blend(below, lower[column.second], column.weight);
-            pixel = blend(pixel, below, row.weight);
+void PictureScaler::draw_blended(const std::uint32_t* source, const PixelRect& area,
+                                 std::uint32_t* target, int target_pitch_px) const {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const AxisSample& row = rows_[y];
+        const std::uint32_t* upper =
+            source + static_cast<std::ptrdiff_t>(row.first) * source_width_;
+        const std::uint32_t* lower =
+            source + static_cast<std::ptrdiff_t>(row.second) * source_width_;
+        std::uint32_t* out = target + static_cast<std::ptrdiff_t>(y) * target_pitch_px;
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const AxisSample& column = columns_[x];
+            const std::uint32_t above =
+                blend(upper[column.first], upper[column.second], column.weight);
+            const std::uint32_t below =
+                blend(lower[column.first], lower[column.second], column.weight);
+            out[x] = blend(above, below, row.weight);
         }
-        out_row[x] = pixel;
     }
 }
 

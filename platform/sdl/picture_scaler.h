@@ -1,6 +1,8 @@
 #pragma once
 // Draws a source picture of 0xAARRGGBB pixels into a target rectangle of another size, with
-// the sharp scaling of scaling_geometry.h, redrawing only the part a change reaches.
+// the sharp scaling of scaling_geometry.h, redrawing only the part a change reaches: at a
+// whole multiple of the source's size by repeating pixels and rows, at any other size by
+// blending the seams.
 #include <cstdint>
 #include <vector>
 
@@ -22,19 +24,16 @@ class PictureScaler {
     // row; `target` points at the target's top-left pixel and holds target_pitch_px a row.
     void draw(const std::uint32_t* source, const PixelRect& area, std::uint32_t* target,
               int target_pitch_px) const;
-    // Target row y, columns [x_begin, x_end), into out_row[x_begin .. x_end).
-    void draw_row(const std::uint32_t* source, int y, int x_begin, int x_end,
-                  std::uint32_t* out_row) const;
 
   private:
+    void draw_repeated(const std::uint32_t* source, const PixelRect& area, std::uint32_t* target,
+                       int target_pitch_px) const;
+    void draw_blended(const std::uint32_t* source, const PixelRect& area, std::uint32_t* target,
+                      int target_pitch_px) const;
+
     int source_width_ = 0;
-    // Whether every target column is its source column, unblended (a width at scale 1).
-    bool columns_identity_ = false;
-    // Whether no target column blends two source columns.
-    bool columns_unblended_ = false;
-    // Each source column's count of target columns when the target is a whole multiple of
-    // the source's width; 0 otherwise.
-    int column_repeat_ = 0;
+    // The whole multiple of the source both axes are scaled by; 0 for any other size.
+    int whole_scale_ = 0;
     std::vector<AxisSample> columns_;
     std::vector<AxisSample> rows_;
 };

@@ -25,15 +25,14 @@ std::vector<std::uint8_t> picture_rgb(const VgaAdapter& adapter) {
         convert_line_argb(adapter, line, colours, &picture[std::size_t{screen_width} * line]);
     PictureScaler scaler;
     scaler.configure(screen_width, height, screenshot_width, screenshot_height);
-    std::vector<std::uint32_t> row(screenshot_width);
+    std::vector<std::uint32_t> scaled(std::size_t{screenshot_width} * screenshot_height);
+    scaler.draw(picture.data(), {0, 0, screenshot_width, screenshot_height}, scaled.data(),
+                screenshot_width);
     auto out = rgb.begin();
-    for (int y = 0; y < screenshot_height; ++y) {
-        scaler.draw_row(picture.data(), y, 0, screenshot_width, row.data());
-        for (const std::uint32_t pixel : row) {
-            *out++ = static_cast<std::uint8_t>(pixel >> 16);
-            *out++ = static_cast<std::uint8_t>(pixel >> 8);
-            *out++ = static_cast<std::uint8_t>(pixel);
-        }
+    for (const std::uint32_t pixel : scaled) {
+        *out++ = static_cast<std::uint8_t>(pixel >> 16);
+        *out++ = static_cast<std::uint8_t>(pixel >> 8);
+        *out++ = static_cast<std::uint8_t>(pixel);
     }
     return rgb;
 }

@@ -13,6 +13,9 @@ namespace platform::sdl {
 namespace {
 
 constexpr Microseconds microseconds_per_millisecond = 1000;
+// The window's icon is the picture at this growth step, the opening disc half overgrown: the
+// picture the installed icons are cut from (packaging/icon_picture.script.in).
+constexpr std::int64_t icon_picture_pass = 1500;
 
 KeyPress press_of(const SDL_Keysym& keysym) {
     return {keysym.scancode, keysym.sym, keysym.mod};
@@ -51,8 +54,12 @@ void SdlHost::refresh(Microseconds now_us) {
     pace_stats_.record(now_us, program_passes());
     handle_events(nullptr);
     present_changes();
-    // Opening the audio device can take a while; the first picture need not wait for it.
-    if (picture_.height() > 0) speaker();
+    // Starting the audio can take a while; the first picture need not wait for it.
+    if (picture_shown_) speaker().close_when_done(now_us);
+    if (!icon_set_ && program_passes() >= icon_picture_pass) {
+        presenter_.set_icon(machine().adapter);
+        icon_set_ = true;
+    }
 }
 
 Speaker& SdlHost::speaker() {
@@ -73,7 +80,7 @@ void SdlHost::keep_pace() {
             continue;
         }
         Microseconds wake_us = resume_us;
-        if (presenter_.needs_redraw() || picture_.changed(machine().adapter))
+        if (presenter_.needs_present(machine().adapter))
             wake_us = std::min(wake_us, next_refresh_us_);
         const auto timeout_ms = static_cast<int>(
             (wake_us - now_us + microseconds_per_millisecond - 1) / microseconds_per_millisecond);
@@ -156,8 +163,9 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
 }
 
 void SdlHost::present_changes() {
-    if (presenter_.needs_redraw() || picture_.changed(machine().adapter))
-        presenter_.present(picture_, machine().adapter);
+    if (!presenter_.needs_present(machine().adapter)) return;
+    presenter_.present(machine().adapter);
+    picture_shown_ = picture_shown_ || machine().adapter.mode() != VideoMode::none;
 }
 
 void SdlHost::save_screenshot_now() {
@@ -183,7 +191,7 @@ void SdlHost::file_failed(const FileFailure& failure) {
     std::cerr << font_failure_line(failure) << "\n";
 }
 
-// The frame picture sees the new mode for itself.
+// The window picture sees the new mode for itself.
 void SdlHost::mode_set(VideoMode) {}
 
 void SdlHost::tone(int frequency_hz, float duration_ticks) {

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/host.h"
-#include "platform/sdl/frame_picture.h"
 #include "platform/sdl/keyboard_input.h"
 #include "platform/sdl/pace_stats.h"
 #include "platform/sdl/pacer.h"
@@ -62,7 +61,7 @@ class SdlHost : public Host {
 
     WindowPresenter presenter_;
     std::unique_ptr<Speaker> speaker_;  // opened once the first picture is shown
-    FramePicture picture_;
+    bool picture_shown_ = false;
     KeyboardInput keyboard_;
     Pacer pacer_{pace_quantum_us, max_catch_up_us};
     PaceStats pace_stats_;
@@ -71,6 +70,7 @@ class SdlHost : public Host {
     Microseconds next_refresh_us_ = 0;
     std::optional<std::filesystem::path> screenshot_folder_;
     Microseconds title_note_ends_us_ = 0;  // 0: the plain title
+    bool icon_set_ = false;
 };
 
 }  // namespace platform::sdl

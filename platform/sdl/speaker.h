@@ -1,11 +1,14 @@
 #pragma once
 // The PC speaker on the default audio device: tones rendered by the device's own thread
-// from a ToneSequence, so a tone sounds in the background and stops at once. Without an
-// audio device it stays silent and nothing else changes.
+// from a ToneSequence, so a tone sounds in the background and stops at once. The device is
+// open only while a tone sounds: an open device streams silence and wakes its thread every
+// few milliseconds even when paused. Without an audio device it stays silent and nothing else
+// changes.
 #include <SDL.h>
 
 #include <optional>
 
+#include "platform/machine_time.h"
 #include "platform/sdl/tone_sequence.h"
 
 namespace platform::sdl {
@@ -19,15 +22,21 @@ class Speaker {
 
     // After whatever is still sounding or waiting.
     void play(int frequency_hz, double duration_s);
-    // At once and for good: the device is closed.
+    // Closes the device once every tone has been rendered and has had time to play out;
+    // called now and then, at wall time now_us.
+    void close_when_done(Microseconds now_us);
+    // At once: the device is closed.
     void silence();
 
   private:
+    bool open_device();
     static void fill(void* speaker, Uint8* stream, int length_bytes);
 
     bool audio_started_ = false;
     SDL_AudioDeviceID device_ = 0;
     std::optional<ToneSequence> tones_;
+    // When close_when_done first found nothing left to render.
+    std::optional<Microseconds> rendered_all_at_us_;
 };
 
 }  // namespace platform::sdl

@@ -17,6 +17,8 @@ class ToneSequence {
     void add(int frequency_hz, std::int64_t sample_count);
 
     void render(std::span<std::int16_t> out);
+    // Whether every tone added has been rendered.
+    bool empty() const { return tones_.empty(); }
 
   private:
     struct Tone {

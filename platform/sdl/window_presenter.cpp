@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/image/frame_pixels.h"
+#include "platform/image/icon_picture.h"
 #include "platform/sdl/standard_error_muted.h"
 #include "platform/sdl/user_messages.h"
 #include "platform/vga/video_mode.h"
@@ -14,6 +16,8 @@ namespace {
 constexpr int picture_width = screen_width;
 constexpr int picture_height_max = mode_height(VideoMode::vga_640x480);
 constexpr int fallback_refresh_hz = 60;
+constexpr int window_icon_size_px = 64;
+constexpr Uint32 wake_up_settle_ms = 20;
 
 bool takes_argb_directly(const SDL_Surface& surface) {
     return surface.format->format == SDL_PIXELFORMAT_ARGB8888 ||
@@ -77,11 +81,35 @@ bool WindowPresenter::open(const WindowLayout& layout, std::string& failure_reas
         close();
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, minimum_window_width, minimum_window_height);
     return true;
 }
 
+void WindowPresenter::set_icon(const VgaAdapter& adapter) {
+    constexpr int rgb_bytes = 3;
+    const RgbPicture frame{screen_width, adapter.height(), frame_rgb(adapter)};
+    if (window_ == nullptr || frame.height == 0) return;
+    RgbPicture icon = scale_by_area(centre_square(frame), window_icon_size_px);
+    // SDL only reads the pixels, and copies them.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(icon.rgb.data(), icon.width, icon.height, 8 * rgb_bytes,
+                                           icon.width * rgb_bytes, SDL_PIXELFORMAT_RGB24);
+    if (surface == nullptr) return;  // the window simply has no icon
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
 void WindowPresenter::close() {
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (window_ != nullptr) {
+        // SDL wakes its own event wait with messages to the window sent on a second
+        // connection to the X server; one still on its way when the window is destroyed is an
+        // X error, which ends the program with status 1. Hidden first, the window outlives
+        // any message sent before, as a 5 ms pause did when closing the audio device came
+        // first (the end-to-end tests run side by side showed the error otherwise).
+        SDL_HideWindow(window_);
+        SDL_Delay(wake_up_settle_ms);
+        SDL_DestroyWindow(window_);
+    }
     window_ = nullptr;
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started_ = false;
@@ -106,18 +134,18 @@ void WindowPresenter::set_title(const std::string& title) {
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void WindowPresenter::present(FramePicture& picture, VgaAdapter& adapter) {
+void WindowPresenter::present(VgaAdapter& adapter) {
     if (window_ == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     bool new_staging = false;
     const SurfacePixels target = paint_target(*surface, new_staging);
-    const bool everything = redraw_all_ || new_staging;
-    const std::vector<PixelRect>& painted = painter_.paint(picture, adapter, target, everything);
+    const Repaint repaint = redraw_all_ || new_staging ? Repaint::everything : Repaint::changes;
+    const std::vector<PixelRect>& painted = picture_.paint(adapter, target, repaint);
     if (!takes_argb_directly(*surface)) convert_staging(*surface, painted);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (everything) {
+    if (painted.size() == 1 && painted.front() == PixelRect{0, 0, surface->w, surface->h}) {
         SDL_UpdateWindowSurface(window_);
     } else if (!painted.empty()) {
         update_rects_.clear();

@@ -12,10 +12,13 @@
 
 #include "platform/machine_time.h"
 #include "platform/sdl/command_line.h"
-#include "platform/sdl/frame_picture.h"
-#include "platform/sdl/surface_painter.h"
+#include "platform/sdl/window_picture.h"
 
 namespace platform::sdl {
+
+// Half the picture a side: smaller, its cells could not be told apart.
+inline constexpr int minimum_window_width = 320;
+inline constexpr int minimum_window_height = 240;
 
 struct WindowLayout {
     WindowStart start = WindowStart::windowed;
@@ -32,14 +35,19 @@ class WindowPresenter {
     // At a whole multiple of 640 x 480, windowed or on the full screen. False, with the
     // reason, when there is no display to open it on.
     bool open(const WindowLayout& layout, std::string& failure_reason);
+    // The window's icon from the adapter's picture as it stands.
+    void set_icon(const VgaAdapter& adapter);
     void close();
 
-    // Brings the picture up to date with the adapter and shows what changed, or all of it
+    // Whether present would show anything new.
+    bool needs_present(const VgaAdapter& adapter) const {
+        return redraw_all_ || picture_.changed(adapter);
+    }
+    // Brings the window up to date with the adapter and shows what changed, or all of it
     // when the window needs it.
-    void present(FramePicture& picture, VgaAdapter& adapter);
+    void present(VgaAdapter& adapter);
     // The window's contents were lost or it changed size: the next present draws it all.
     void redraw_all() { redraw_all_ = true; }
-    bool needs_redraw() const { return redraw_all_; }
 
     void toggle_fullscreen();
     void set_title(const std::string& title);
@@ -53,7 +61,7 @@ class WindowPresenter {
 
     bool video_started_ = false;
     SDL_Window* window_ = nullptr;
-    SurfacePainter painter_;
+    WindowPicture picture_;
     bool redraw_all_ = true;
     std::vector<SDL_Rect> update_rects_;
     // The window in 0xAARRGGBB for surfaces of another pixel format.

@@ -92,6 +92,47 @@ class ResizedWindowTest(WindowTestCase):
         self.assert_ends_with_status(run, 0)
 
 
+class WindowHintsTest(WindowTestCase):
+    ICON_PX = 64
+    MINIMUM = (320, 240)
+
+    def icon(self, run):
+        """The window's icon as rows of (r, g, b), or None while it has none."""
+        listed = self.server.run("xprop", "-id", run.window, "-notype", "32c", "_NET_WM_ICON")
+        if "=" not in listed:
+            return None
+        # Width, height, then 0xAARRGGBB pixels row by row.
+        values = [int(v) for v in listed.split("=", 1)[1].replace(",", " ").split()]
+        width, height, pixels = values[0], values[1], values[2:]
+        return [[((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)
+                 for p in pixels[y * width:(y + 1) * width]] for y in range(height)]
+
+    def test_icon_is_the_programs_picture_and_the_window_keeps_a_minimum_size(self):
+        self.server.start_window_manager()
+        run = self.start()
+        run.wait_for_window()
+        icon = wait_until(lambda: self.icon(run), "the window's icon", run=run)
+        self.assertEqual((len(icon), len(icon[0])), (self.ICON_PX, self.ICON_PX))
+
+        def mean(pixels):
+            return [sum(channel) / len(pixels) for channel in zip(*pixels)]
+
+        # The sun, yellow under the first characters, in the middle; blue sky at the edges.
+        quarter = self.ICON_PX // 4
+        middle = mean([p for row in icon[quarter:-quarter] for p in row[quarter:-quarter]])
+        edges = mean(icon[0] + icon[-1] + [row[0] for row in icon] + [row[-1] for row in icon])
+        self.assertGreater(middle[0], 128, f"a yellow middle: {middle}")
+        self.assertGreater(edges[2], 128, f"blue edges: {edges}")
+        self.assertLess(edges[0], 64, f"blue edges: {edges}")
+
+        run.server.xdotool("windowsize", run.window, "200", "100")
+        wait_until(lambda: run.geometry()[2:] == self.MINIMUM,
+                   f"the window held at {self.MINIMUM} when made smaller", run=run)
+        run.key("Escape")
+        run.key("q")
+        self.assert_ends_with_status(run, 0)
+
+
 class NoDisplayTest(unittest.TestCase):
     def test_no_display_gives_the_message_and_status_1(self):
         run = ProgramRun(None, unset=("DISPLAY", "WAYLAND_DISPLAY"))

@@ -130,7 +130,7 @@ def _read_line(fd, limit_s, server):
 
 
 def tools_missing():
-    return [tool for tool in ("Xvfb", "xdotool", "import", "stream", WINDOW_MANAGER[0])
+    return [tool for tool in ("Xvfb", "xdotool", "import", "stream", "xprop", WINDOW_MANAGER[0])
             if shutil.which(tool) is None]
 
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/icon_picture.h"
+
 namespace icon {
 
 // A picture that cannot be read or made; the message is one line, without the tool's name.
@@ -16,18 +18,12 @@ class IconFailure : public std::runtime_error {
     explicit IconFailure(const std::string& reason) : std::runtime_error(reason) {}
 };
 
-struct RgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, rows top to bottom
-};
+using platform::centre_square;
+using platform::RgbPicture;
 
 RgbPicture read_png_rgb(const std::filesystem::path& file);
 
-// The largest square centred in the picture.
-RgbPicture centre_square(const RgbPicture& picture);
-
-// The whole picture in size_px x size_px pixels, each the area-weighted mean of what it covers.
+// platform::scale_by_area, refusing a picture without pixels or a size that is not positive.
 RgbPicture scale_by_area(const RgbPicture& picture, int size_px);
 
 }  // namespace icon

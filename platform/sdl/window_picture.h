@@ -1,0 +1,78 @@
+#pragma once
+// Keeps a window's surface showing the adapter's frame: the 4:3 picture letterboxed in black
+// and sharply scaled. The scan lines the adapter marks as written are compared with the plane
+// bytes last shown; the 8-pixel groups that changed become pixels through the palette by
+// table, in a picture of the frame's own size, and are scaled from there into the surface.
+// A palette or mode change, or a new surface, repaints it all.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/picture_scaler.h"
+#include "platform/sdl/pixel_rect.h"
+#include "platform/vga/vga_adapter.h"
+
+namespace platform::sdl {
+
+inline constexpr int pixels_per_group = 8;
+// Changes are gathered in cells of the 640 x 480 mode: 8 lines high, one group wide.
+inline constexpr int cell_lines = 8;
+inline constexpr int cell_rows = max_scan_lines / cell_lines;
+
+// A surface's pixels as 0xAARRGGBB words, rows pitch_px apart.
+struct SurfacePixels {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch_px = 0;
+};
+
+enum class Repaint { changes, everything };
+
+class WindowPicture {
+  public:
+    WindowPicture();
+
+    // Whether paint would find anything new on the adapter.
+    bool changed(const VgaAdapter& adapter) const;
+
+    // Brings `surface` up to date with `adapter` and clears the adapter's marks: all of it for
+    // Repaint::everything (a new or lost surface), else what changed. Returns the painted
+    // rectangles, in surface coordinates.
+    const std::vector<PixelRect>& paint(VgaAdapter& adapter, const SurfacePixels& surface,
+                                        Repaint repaint);
+
+    // The frame at its own size, screen_width pixels a row; height() rows, 0 with no mode.
+    const std::uint32_t* pixels() const { return picture_.data(); }
+    int height() const { return height_; }
+
+  private:
+    using Colours = std::array<std::uint32_t, colour_count>;
+
+    // Whether the surface or the picture's height is new since the last paint.
+    bool fit_to(const SurfacePixels& surface);
+    // Takes in the adapter's frame; returns the changed source areas.
+    void take_in_all(const VgaAdapter& adapter);
+    void take_in_changed_lines(const VgaAdapter& adapter);
+    void convert_group(const DisplayMemory& memory, int line, int group);
+    void collect_changed_cells();
+    std::uint32_t* picture_corner(const SurfacePixels& surface) const;
+
+    std::vector<std::uint32_t> picture_;
+    std::array<std::vector<std::uint8_t>, plane_count> shown_planes_;
+    Colours colours_{};
+    VideoMode mode_ = VideoMode::none;
+    int height_ = 0;
+    bool taken_in_ = false;
+    std::array<std::bitset<bytes_per_line>, cell_rows> changed_groups_{};
+    std::vector<PixelRect> changed_;
+
+    PictureScaler scaler_;
+    PixelRect picture_area_;
+    SurfacePixels surface_{nullptr, -1, -1, -1};
+    int scaled_height_ = -1;
+    std::vector<PixelRect> painted_;
+};
+
+}  // namespace platform::sdl
