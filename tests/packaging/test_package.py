@@ -11,7 +11,11 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
+from picture_view import GROWTH_HEIGHT, LIGHT_CYAN, YELLOW, PictureView  # noqa: E402
+from program_run import WINDOW_NAME, wait_until  # noqa: E402
 from screen_image import png_header  # noqa: E402
+from watched_process import WatchedProcess  # noqa: E402
+from x_display import XServer  # noqa: E402
 
 COMMAND_LIMIT_S = 120
 ICON_SIZES_PX = (16, 22, 24, 32, 48, 64, 128, 256)
@@ -22,6 +26,9 @@ GAMES_FOLDER = "usr/games"
 FONT_IN_DATA_FOLDER = Path("fonty/kamenic8.fon")
 FONT_BYTES = 4096
 GROWTH_SCREEN_PX = (640, 480)
+# Most of the opening picture's yellow disc (radius 160) is still uncovered early on.
+MIN_YELLOW_PX = 40_000
+MORE_LIGHT_CYAN_PX = 500
 
 # Lintian warnings the package is known to draw, each with the reason it is left. Any other
 # warning, and every error, fails the test.
@@ -94,6 +101,15 @@ class ContentsTest(UnpackedTestCase):
 
 
 class UnpackedProgramsTest(UnpackedTestCase):
+    def test_each_program_tells_its_version(self):
+        version = os.environ["TRELUNAX_VERSION"]
+        env = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+        for program in ("trelunax", "trelunax-headless", "trelunax-mkfont"):
+            with self.subTest(program=program):
+                done = run([self.root / GAMES_FOLDER / program, "--version"], env=env)
+                self.assertEqual((done.returncode, done.stdout), (0, f"{program} {version}\n"),
+                                 done.stderr)
+
     def draw_first_growth_step(self, headless, working_folder, name):
         """Runs a headless program in working_folder up to the first growth step; returns its
         events, the picture's bytes and the state dump."""
@@ -129,6 +145,49 @@ class UnpackedProgramsTest(UnpackedTestCase):
         self.assertEqual(dump, from_source[2])
         self.assertTrue(picture == from_source[1], "the pictures of the first step differ")
 
+
+class MenuEntryTest(UnpackedTestCase):
+    def test_its_command_shows_the_growing_pattern(self):
+        # The command as the menu runs it, its paths moved into the unpacked root, started in
+        # an empty folder: the font must come through --folder.
+        command = [str(self.root / argument.lstrip("/")) if argument.startswith("/") else argument
+                   for argument in shlex.split(self.desktop_entry()["Exec"])]
+        home = self.scratch / "home"
+        home.mkdir()
+        server = XServer()
+        self.addCleanup(server.stop)
+        env = dict(server.env(), HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
+                   SDL_AUDIODRIVER="dummy")
+        env.pop("SDL_VIDEODRIVER", None)
+        program = WatchedProcess("trelunax", command, cwd=home, env=env)
+        self.addCleanup(program.stop)
+        watched = Watched(program, server)
+        window = wait_until(lambda: server.find_window(WINDOW_NAME), "the window", run=watched)
+
+        def counts():
+            view = PictureView(server.screenshot(), server.window_geometry(window), GROWTH_HEIGHT)
+            pixels = b"".join(view.colours(exact=False))
+            return pixels.count(YELLOW), pixels.count(LIGHT_CYAN)
+
+        def opening_picture():
+            yellow, light_cyan = counts()
+            return light_cyan + 1 if yellow > MIN_YELLOW_PX else None
+
+        first_light_cyan = wait_until(opening_picture, "the opening picture", run=watched)
+        wait_until(lambda: counts()[1] > first_light_cyan + MORE_LIGHT_CYAN_PX,
+                   "the pattern growing over it", run=watched)
+
+
+class Watched:
+    """What wait_until watches while it waits: the program and its X server running."""
+
+    def __init__(self, program, server):
+        self.program = program
+        self.server = server
+
+    def check_running(self):
+        self.program.check_running()
+        self.server.check_running()
 
 if __name__ == "__main__":
     unittest.main()
