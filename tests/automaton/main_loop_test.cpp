@@ -15,6 +15,7 @@ const std::string f1("\0;", 2);
 
 TEST(MainLoop, SpeedKeysStepByTenAndSoundTheToneAtEitherLimit) {
     ProgramRun run;
+    run.record_passes = true;
     // A key put in after pass n is read at the end of pass n and acted on in pass n + 1.
     for (int pass = 1; pass <= 51; ++pass) run.key_after_pass(pass, "-");
     for (int pass = 60; pass <= 110; ++pass) run.key_after_pass(pass, "+");
@@ -65,6 +66,7 @@ TEST(MainLoop, OtherKeysAreConsumedWithoutEffect) {
 
 TEST(MainLoop, PassesKeepThePaceOfTheMachine) {
     ProgramRun run;
+    run.record_passes = true;
     for (int pass = 3; pass <= 52; ++pass) run.key_after_pass(pass, "-");
     run.end_after_pass(2000);
     run.run();

@@ -11,7 +11,7 @@
 #include "platform/headless/script.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/reliability/key_feed.h"
-#include "tests/reliability/watched_host.h"
+#include "tests/reliability/program_watch.h"
 #include "tests/support/font_fixture.h"
 
 namespace {
@@ -25,25 +25,17 @@ std::vector<std::uint8_t> help_page;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::write_font_file(testing_support::patterned_font());
-    help_page = reliability::help_page_picture(fuzzing::working_folder());
+    help_page = reliability::reference_help_page();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzing::write_font_file({data, size});
-    std::vector<std::uint8_t> table(data, data + std::min(size, font_table_bytes));
-    platform::headless::Script script;
-    script.stop_us = longest_run_us;
-    const std::int32_t clock_cs = script.clock_cs;
-    std::ostream no_events(nullptr);
-    reliability::ProgramWatch watch(std::move(table));
-    reliability::WatchedHost host(std::move(script), no_events, watch, fuzzing::working_folder());
-    host.on_service_call = reliability::type_every_code_then_end(passes_after_editor);
-    const int status = reliability::run_watched(host, watch, clock_cs);
-    std::vector<std::string> problems = watch.problems();
-    for (const std::string& problem : reliability::end_problems(host, status, help_page))
-        problems.push_back(problem);
+    reliability::WatchedRun run;
+    run.font.assign(data, data + size);
+    run.expected_table = std::vector<std::uint8_t>(data, data + std::min(size, font_table_bytes));
+    run.on_service_call = reliability::type_every_code_then_end(passes_after_editor);
+    const int status = run.run(longest_run_us);
+    std::vector<std::string> problems = run.problems(help_page);
     if (status != 0) problems.push_back("the run did not end");
     fuzzing::fail_on(problems);
     return 0;

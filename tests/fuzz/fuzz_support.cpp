@@ -13,14 +13,6 @@ const std::filesystem::path& working_folder() {
     return folder.path();
 }
 
-void write_font_file(std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path fonty = working_folder() / "fonty";
-    std::filesystem::create_directories(fonty);
-    std::ofstream out(fonty / "kamenic8.fon", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
 void fail_on(const std::vector<std::string>& problems) {
     if (problems.empty()) return;
     for (const std::string& problem : problems)

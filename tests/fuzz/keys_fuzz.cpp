@@ -13,12 +13,13 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 #include "platform/keyboard/key_string.h"
 #include "platform/machine.h"
 #include "state/program_state.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/reliability/watched_host.h"
+#include "tests/reliability/program_watch.h"
 #include "tests/support/font_fixture.h"
 
 namespace {
@@ -116,8 +117,7 @@ std::vector<std::uint8_t> help_page;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::write_font_file(font());
-    help_page = reliability::help_page_picture(fuzzing::working_folder());
+    help_page = reliability::reference_help_page();
     return 0;
 }
 
@@ -125,12 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Script script = script_from(data, size);
     const std::int32_t clock_cs = script.clock_cs;
     std::ostream no_events(nullptr);
-    reliability::ProgramWatch watch(font());
-    reliability::WatchedHost host(std::move(script), no_events, watch, fuzzing::working_folder());
-    const int status = reliability::run_watched(host, watch, clock_cs);
-    std::vector<std::string> problems = watch.problems();
-    for (const std::string& problem : reliability::end_problems(host, status, help_page))
-        problems.push_back(problem);
+    platform::headless::HeadlessHost host(std::move(script), no_events);
+    reliability::WatchedRun run(host);
+    run.clock_cs = clock_cs;
+    run.font = font();
+    run.run();
+    std::vector<std::string> problems = run.problems(help_page);
     if (state::program_state().failure_route.handling)
         problems.push_back("a failure took the route to the help screen");
     fuzzing::fail_on(problems);

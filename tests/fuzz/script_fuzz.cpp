@@ -10,11 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "platform/headless/headless_host.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/headless/script.h"
 #include "state/program_state.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/reliability/watched_host.h"
+#include "tests/reliability/program_watch.h"
 #include "tests/support/font_fixture.h"
 
 namespace {
@@ -102,12 +103,11 @@ std::vector<std::string> run_problems(Script script) {
                     .string();
     const std::int32_t clock_cs = script.clock_cs;
     std::ostringstream events;
-    reliability::ProgramWatch watch(testing_support::patterned_font());
-    reliability::WatchedHost host(std::move(script), events, watch, fuzzing::working_folder());
-    const int status = reliability::run_watched(host, watch, clock_cs);
-    std::vector<std::string> problems = watch.problems();
-    for (const std::string& problem : reliability::end_problems(host, status, help_page))
-        problems.push_back(problem);
+    platform::headless::HeadlessHost host(std::move(script), events);
+    reliability::WatchedRun run(host);
+    run.clock_cs = clock_cs;
+    run.run();
+    std::vector<std::string> problems = run.problems(help_page);
     for (const std::string& problem : event_problems(events.str())) problems.push_back(problem);
     return problems;
 }
@@ -115,8 +115,7 @@ std::vector<std::string> run_problems(Script script) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::write_font_file(testing_support::patterned_font());
-    help_page = reliability::help_page_picture(fuzzing::working_folder());
+    help_page = reliability::reference_help_page();
     return 0;
 }
 

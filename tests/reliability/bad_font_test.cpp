@@ -18,7 +18,7 @@
 #include "platform/machine.h"
 #include "state/program_state.h"
 #include "tests/reliability/key_feed.h"
-#include "tests/reliability/watched_run.h"
+#include "tests/reliability/program_watch.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ const std::vector<std::uint8_t>& opening_picture() {
             if (seen.empty() && state::program_state().font.bytes.size() == patterned_font().size())
                 seen = platform::frame_rgb(platform::machine().adapter);
         };
-        run.script.stop_us = platform::microseconds_per_second / 100;
-        run.run();
+        run.run(platform::microseconds_per_second / 100);
         return seen;
     }();
     return picture;
@@ -72,8 +71,7 @@ std::vector<std::string> help_right_after_opening_picture(
     const auto& page = reliability::reference_help_page();
     const auto& picture = opening_picture();
     reliability::WatchedRun run;
-    run.write_font = false;
-    run.script.stop_us = longest_run_us;
+    run.font_file = false;
     make(run.folder.path() / "fonty");
     const auto before = listing(run.folder.path());
     HelpEntry entry;
@@ -86,7 +84,7 @@ std::vector<std::string> help_right_after_opening_picture(
         if (platform::machine().now_us >= help_key_at_us && platform::machine().keys.empty())
             platform::machine().keys.push(" ");
     };
-    const int status = run.run();
+    const int status = run.run(longest_run_us);
     std::vector<std::string> problems = run.problems(page);
     if (status != 0) problems.push_back("status " + std::to_string(status));
     if (!entry.seen) problems.push_back("no help screen");
@@ -165,9 +163,8 @@ TEST(BadFontFile, AFileOfAnyLengthLoadsAndTheGlyphsGrowAsItGivesThem) {
         run.font = bytes;
         run.expected_table = std::vector<std::uint8_t>(
             bytes.begin(), bytes.begin() + std::min<std::size_t>(c.size, 4096));
-        run.script.stop_us = longest_run_us;
         run.on_service_call = reliability::type_every_code_then_end(passes_of_growth);
-        EXPECT_EQ(run.run(), 0) << c.what;
+        EXPECT_EQ(run.run(longest_run_us), 0) << c.what;
         EXPECT_EQ(run.problems(page), std::vector<std::string>{}) << c.what;
         EXPECT_GT(state::program_state().passes, passes_of_growth) << c.what;
     }

@@ -6,7 +6,7 @@
 #include "platform/machine.h"
 #include "state/program_state.h"
 #include "tests/reliability/blink_watch.h"
-#include "tests/reliability/watched_run.h"
+#include "tests/reliability/program_watch.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr Microseconds end_at_us = 4'000'000;
 TEST(ClockGoingBack, TheBarBlinksOnAcrossMidnightAndTheNextKeyIsTaken) {
     reliability::WatchedRun run;
     reliability::BlinkWatch blink;
-    run.script.clock_cs = second_before_midnight_cs;
+    run.clock_cs = second_before_midnight_cs;
     run.key_after_pass(1, character_key(platform::code::enter));
     // Keys put here rather than by the script, so that the blink watch knows of them.
     std::vector<std::pair<Microseconds, platform::KeyString>> keys = {

@@ -7,7 +7,7 @@
 #include "platform/keyboard/key_buffer.h"
 #include "platform/machine.h"
 #include "state/program_state.h"
-#include "tests/reliability/watched_run.h"
+#include "tests/reliability/program_watch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -70,7 +70,7 @@ TEST(KeyFlood, FifteenOfAThousandKeysAreKeptWhileGrowingAndInEditorMode) {
     EXPECT_EQ(run.problems(page), std::vector<std::string>{});
     EXPECT_EQ(growing_taken, kept_keys);
     EXPECT_EQ(delay_after_flood, kept_keys * delay_step);
-    EXPECT_EQ(run.events().find("tone"), std::string::npos);
+    EXPECT_TRUE(run.host.tones.empty());
     EXPECT_EQ(editor_taken, kept_keys);
     EXPECT_EQ(x_cells_on_leaving, kept_keys);
     EXPECT_EQ(state::program_state().cursor, (state::CellPosition{30, 40 + kept_keys}));
@@ -95,8 +95,7 @@ TEST(KeyFlood, FloodsLeaveTheMemoryInUseAsItWas) {
         if (floods_made == settled_after_floods) settled_bytes = heap_in_use_bytes();
         last_bytes = heap_in_use_bytes();
     };
-    run.script.stop_us = (floods + 5) * flood_every_passes * platform::key_read_cost_us;
-    run.run();
+    run.run((floods + 5) * flood_every_passes * platform::key_read_cost_us);
     EXPECT_EQ(floods_made, floods);
     EXPECT_EQ(run.watch().problems(), std::vector<std::string>{});
     EXPECT_GT(settled_bytes, 0u);

@@ -121,13 +121,13 @@ void ProgramWatch::on_service_call() {
     }
 }
 
-void ProgramWatch::finish(bool run_was_stopped) {
+void ProgramWatch::finish(RunEnding ending) {
     const state::ProgramState& s = state::program_state();
     check_positions(s);
     const platform::VgaAdapter& adapter = platform::machine().adapter;
     if (adapter.mode() != platform::VideoMode::vga_640x480) return;
     const bool editing = s.activity == state::Activity::editor;
-    int stopped_in_set_cell = run_was_stopped ? 1 : 0;
+    int stopped_in_set_cell = ending == RunEnding::stopped_from_outside ? 1 : 0;
     for (std::int16_t row = 0; row < state::field_rows; ++row)
         for (std::int16_t column = 0; column < state::field_columns; ++column) {
             const CellPosition cell{row, column};
@@ -235,6 +235,52 @@ void ProgramWatch::check_cell(CellPosition cell) {
     }
     report(value_problem(cell, value));
     shown = value;
+}
+
+int WatchedRun::run(platform::Microseconds stop_at_us) {
+    watch_ = std::make_unique<ProgramWatch>(expected_table.value_or(font), check_interval);
+    watch_each_service_call([this] { watch_->on_service_call(); });
+    status_ = ProgramRun::run(stop_at_us);
+    watch_->finish(status_ == 0 ? ProgramWatch::RunEnding::through_the_program
+                                : ProgramWatch::RunEnding::stopped_from_outside);
+    return status_;
+}
+
+std::vector<std::string> WatchedRun::problems(const std::vector<std::uint8_t>& help_page) const {
+    std::vector<std::string> all = watch_->problems();
+    for (const std::string& problem : end_problems(*this, status_, help_page))
+        all.push_back(problem);
+    return all;
+}
+
+std::vector<std::string> end_problems(const testing_support::ProgramRun& run, int status,
+                                      const std::vector<std::uint8_t>& help_page) {
+    std::vector<std::string> problems;
+    if (run.hung()) problems.push_back("the run stopped making progress");
+    for (const std::string& message : run.fatal_messages())
+        problems.push_back("fatal report: " + message);
+    if (status == testing_support::stopped_by_test || run.hung()) return problems;
+    const std::optional<testing_support::RunEnd>& end = run.run_end();
+    if (status != 0) problems.push_back("ended with status " + std::to_string(status));
+    if (!end) {
+        problems.push_back("ended without the end service");
+    } else if (end->activity != state::Activity::help ||
+               end->mode != platform::VideoMode::ega_640x350) {
+        problems.push_back("ended elsewhere than on the help and exit screen");
+    } else if (end->picture_rgb != help_page) {
+        problems.push_back("ended on a help and exit screen unlike the page");
+    }
+    return problems;
+}
+
+const std::vector<std::uint8_t>& reference_help_page() {
+    static const std::vector<std::uint8_t> page = [] {
+        testing_support::ProgramRun run;
+        run.end_after_pass(1);
+        run.run();
+        return run.run_end() ? run.run_end()->picture_rgb : std::vector<std::uint8_t>{};
+    }();
+    return page;
 }
 
 }  // namespace reliability

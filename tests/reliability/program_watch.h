@@ -8,13 +8,16 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/machine_time.h"
 #include "platform/vga/vga_adapter.h"
 #include "state/cell_field.h"
 #include "state/program_state.h"
+#include "tests/support/program_run.h"
 
 namespace reliability {
 
@@ -37,7 +40,8 @@ class ProgramWatch {
     // The last look, once the run is over: the whole field when the 640 x 480 screen is
     // still up. A run stopped from outside may have stopped inside set_cell, between the
     // store and the drawing, so one such cell is let pass then.
-    void finish(bool run_was_stopped);
+    enum class RunEnding { through_the_program, stopped_from_outside };
+    void finish(RunEnding ending);
 
     const std::vector<std::string>& problems() const { return problems_; }
     long service_calls() const { return service_calls_; }
@@ -72,5 +76,36 @@ class ProgramWatch {
     std::vector<state::CellPosition> in_flight_;
     std::vector<std::string> problems_;
 };
+
+// A whole run of the program under a ProgramWatch: the watch looks at every service call,
+// before the test's own hook, and once more when the run is over.
+class WatchedRun : public testing_support::ProgramRun {
+  public:
+    using ProgramRun::ProgramRun;
+
+    int run(platform::Microseconds stop_at_us = 60 * platform::microseconds_per_second);
+
+    // What the font table must hold once loaded; the font file itself unless set.
+    std::optional<std::vector<std::uint8_t>> expected_table;
+    long check_interval = 1;
+
+    ProgramWatch& watch() { return *watch_; }
+    // Problems of the watch and of the end, together.
+    std::vector<std::string> problems(const std::vector<std::uint8_t>& help_page) const;
+
+  private:
+    std::unique_ptr<ProgramWatch> watch_;
+    int status_ = -1;
+};
+
+// What is wrong with how a run went: it hung, a fatal report was made, or it ended other
+// than with status 0 on the help and exit screen (the page exactly as help_page shows it).
+// A run stopped from outside has no end to judge.
+std::vector<std::string> end_problems(const testing_support::ProgramRun& run, int status,
+                                      const std::vector<std::uint8_t>& help_page);
+
+// The help and exit screen as a run with the patterned font shows it when it ends, made once
+// for the process, for comparing other ends with.
+const std::vector<std::uint8_t>& reference_help_page();
 
 }  // namespace reliability

@@ -8,7 +8,7 @@
 
 #include "platform/machine.h"
 #include "state/program_state.h"
-#include "tests/reliability/watched_run.h"
+#include "tests/reliability/program_watch.h"
 #include "tests/support/plane_bytes.h"
 
 namespace {
@@ -95,8 +95,7 @@ TEST(ProgramWatch, NoticesEachKindOfFault) {
                 c.make();
             }
         };
-        run.script.stop_us = platform::microseconds_per_second / 2;
-        run.run();
+        run.run(platform::microseconds_per_second / 2);
         ASSERT_TRUE(done) << c.fault;
         const auto& problems = run.watch().problems();
         ASSERT_FALSE(problems.empty()) << c.fault;

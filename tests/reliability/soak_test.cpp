@@ -20,7 +20,7 @@
 #include "state/program_state.h"
 #include "tests/reliability/blink_watch.h"
 #include "tests/reliability/key_feed.h"
-#include "tests/reliability/watched_run.h"
+#include "tests/reliability/program_watch.h"
 
 namespace {
 
@@ -90,14 +90,13 @@ KeyString editor_key(std::mt19937& random) {
 class Soak {
   public:
     Soak() : random_(seed) {
-        run_.script.clock_cs = start_clock_cs;
-        run_.script.stop_us = soak_hours * hour_us + 60 * second_us;
+        run_.clock_cs = start_clock_cs;
         run_.check_interval = watch_interval_calls;
         run_.on_service_call = [this] { on_service_call(); };
         plan();
     }
 
-    int run() { return run_.run(); }
+    int run() { return run_.run(soak_hours * hour_us + 60 * second_us); }
     reliability::WatchedRun& watched() { return run_; }
     const reliability::BlinkWatch& blink() const { return blink_; }
     const std::vector<std::string>& problems() const { return problems_; }
@@ -215,17 +214,8 @@ class Soak {
     int pace_checks_ = 0;
 };
 
-int count_of(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 TEST(Soak, TwoDaysOfRandomKeysKeepTheBlinkThePaceAndTheScreenRight) {
-    const testing_support::TempFolder page_folder;
-    page_folder.write_file("fonty/kamenic8.fon", testing_support::patterned_font());
-    const std::vector<std::uint8_t> help_page = reliability::help_page_picture(page_folder.path());
+    const std::vector<std::uint8_t>& help_page = reliability::reference_help_page();
 
     Soak soak;
     const auto started = std::chrono::steady_clock::now();
@@ -248,9 +238,13 @@ TEST(Soak, TwoDaysOfRandomKeysKeepTheBlinkThePaceAndTheScreenRight) {
     // Each editor visit blinks a few dozen phases between keys; both midnights fall in one.
     EXPECT_GT(soak.blink().phases_judged(), 20 * soak_hours);
     EXPECT_GE(soak.blink().midnight_phases_judged(), soak_hours / 24);
-    const std::string events = soak.watched().events();
-    EXPECT_EQ(count_of(events, "\"event\":\"tone\",\"hz\":37,\"ticks\":1.0"), 2 * soak_hours);
-    EXPECT_EQ(count_of(events, "\"event\":\"tone\""), 2 * soak_hours);
+    // The tone at each limit, once an hour each, and no other.
+    const auto& tones = soak.watched().host.tones;
+    EXPECT_EQ(tones.size(), static_cast<std::size_t>(2 * soak_hours));
+    for (const testing_support::ToneRecord& tone : tones) {
+        EXPECT_EQ(tone.frequency_hz, 37);
+        EXPECT_EQ(tone.duration_ticks, 1.0f);
+    }
 }
 
 }  // namespace
