@@ -21,6 +21,9 @@ class Host {
     // A file could not be opened or read. The failure goes on to the program as usual (for
     // the font: the help screen); a host with someone to tell may tell them why.
     virtual void file_failed(const FileFailure&) {}
+    // A read came to the end of the file before the bytes asked for; the program goes on
+    // with what there was (for the font: characters past its end drawn empty).
+    virtual void file_read_short(const ShortRead&) {}
     // The program ends: silence, the display found at start back, the status to leave with.
     virtual void end(int status) = 0;
 };

@@ -28,7 +28,7 @@ FailureNumber open_failure(int error) {
 }
 
 // Absolute where the working folder can be found, so that the user sees where it looked.
-std::filesystem::path shown_path(const std::filesystem::path& path) {
+std::filesystem::path path_shown(const std::filesystem::path& path) {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(path, error);
     return (error ? path : absolute).lexically_normal();
@@ -38,7 +38,7 @@ std::filesystem::path shown_path(const std::filesystem::path& path) {
 
 void OpenFiles::fail(const std::filesystem::path& path, FailureNumber number,
                      std::string reason) const {
-    if (listener_) listener_({shown_path(path), number, std::move(reason)});
+    if (listener_) listener_({path_shown(path), number, std::move(reason)});
     throw Failure(number);
 }
 
@@ -47,7 +47,7 @@ FileHandle OpenFiles::open(const std::filesystem::path& base, std::string_view d
     switch (resolved.lookup) {
         case PathLookup::folder_missing:
             fail(dos_path_below(base, dos_path), FailureNumber::path_not_found,
-                 "there is no folder " + shown_path(resolved.path).string());
+                 "there is no folder " + path_shown(resolved.path).string());
         case PathLookup::file_missing:
             fail(resolved.path, FailureNumber::file_not_found, "there is no such file");
         case PathLookup::found:
@@ -89,6 +89,10 @@ std::size_t OpenFiles::read(FileHandle handle, std::span<std::uint8_t> into) {
         total += static_cast<std::size_t>(got);
     }
     return total;
+}
+
+std::filesystem::path OpenFiles::shown_path(FileHandle handle) const {
+    return path_shown(open_file(handle).path);
 }
 
 void OpenFiles::close(FileHandle handle) {

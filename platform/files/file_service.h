@@ -22,6 +22,14 @@ struct FileFailure {
     std::string reason;
 };
 
+// A read that met the end of the file before the bytes asked for: no failure, but for a file
+// of a fixed size, such as the font, a sign that it is cut short.
+struct ShortRead {
+    std::filesystem::path path;
+    std::size_t asked_bytes;
+    std::size_t got_bytes;
+};
+
 class OpenFiles {
   public:
     // Told of every failure just before it is raised.
@@ -29,6 +37,8 @@ class OpenFiles {
 
     FileHandle open(const std::filesystem::path& base, std::string_view dos_path);
     std::size_t read(FileHandle handle, std::span<std::uint8_t> into);
+    // The file's path as the user would look for it.
+    std::filesystem::path shown_path(FileHandle handle) const;
     void close(FileHandle handle);
     void close_all();
     std::size_t count() const { return open_.size(); }

@@ -191,6 +191,10 @@ void SdlHost::file_failed(const FileFailure& failure) {
     std::cerr << font_failure_line(failure) << "\n";
 }
 
+void SdlHost::file_read_short(const ShortRead& read) {
+    std::cerr << short_font_line(read) << "\n";
+}
+
 // The window picture sees the new mode for itself.
 void SdlHost::mode_set(VideoMode) {}
 

@@ -41,6 +41,7 @@ class SdlHost : public Host {
     void tone(int frequency_hz, float duration_ticks) override;
     void fatal_report(std::string_view message) override;
     void file_failed(const FileFailure& failure) override;
+    void file_read_short(const ShortRead& read) override;
     void end(int status) override;
 
   private:

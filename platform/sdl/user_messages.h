@@ -14,6 +14,8 @@ inline constexpr Microseconds title_note_us = 4 * microseconds_per_second;
 
 // One line: where the font was looked for, what was wrong, and how to make one.
 std::string font_failure_line(const FileFailure& failure);
+// One line: the font is there but cut short, and how to make a whole one.
+std::string short_font_line(const ShortRead& read);
 
 std::string screenshot_saved_line(const std::filesystem::path& file);
 std::string screenshot_failed_line(const std::filesystem::path& folder, const std::string& reason);

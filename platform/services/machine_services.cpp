@@ -54,7 +54,11 @@ FileHandle open_file(std::string_view dos_path) {
 
 std::size_t read_file(FileHandle handle, std::span<std::uint8_t> into) {
     pass_to_host();
-    return machine().files.read(handle, into);
+    Machine& m = machine();
+    const std::size_t got = m.files.read(handle, into);
+    if (got < into.size() && m.host)
+        m.host->file_read_short({m.files.shown_path(handle), into.size(), got});
+    return got;
 }
 
 void close_file(FileHandle handle) {

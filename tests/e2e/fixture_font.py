@@ -24,10 +24,10 @@ def font_bytes():
     return bytes(data)
 
 
-def write_font(working_folder):
+def write_font(working_folder, data=None):
     folder = Path(working_folder) / "fonty"
     folder.mkdir(parents=True, exist_ok=True)
-    (folder / "kamenic8.fon").write_bytes(font_bytes())
+    (folder / "kamenic8.fon").write_bytes(font_bytes() if data is None else data)
 
 
 def code_by_glyph():

@@ -47,12 +47,13 @@ def wait_until(condition, what, limit_s=WAIT_LIMIT_S, run=None):
 
 
 class ProgramRun:
-    def __init__(self, server, extra_env=None, unset=(), arguments=(), with_font=True):
+    # font: the fixture font's bytes by default, others given, or none at all with False.
+    def __init__(self, server, extra_env=None, unset=(), arguments=(), font=None):
         self.server = server
         self.folder_handle = tempfile.TemporaryDirectory(prefix="trelunax-e2e-")
         self.folder = Path(self.folder_handle.name)
-        if with_font:
-            fixture_font.write_font(self.folder)
+        if font is not False:
+            fixture_font.write_font(self.folder, font)
         env = server.env() if server else dict(os.environ)
         env.pop("SDL_VIDEODRIVER", None)
         env.setdefault("SDL_AUDIODRIVER", "dummy")

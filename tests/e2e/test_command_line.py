@@ -19,6 +19,7 @@ FULL_SCREEN = (0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)
 SHOT_NAME = re.compile(r"^trelunax-\d{8}-\d{6}(-\d+)?\.png$")
 VERSION_LINE = re.compile(r"^(trelunax(-headless|-mkfont)?) (\d+\.\d+\.\d+)\n$")
 PROGRAMS = ("trelunax", "trelunax-headless", "trelunax-mkfont")
+SHORT_FONT_BYTES = 1000
 
 
 def without_display(*arguments, program=None):
@@ -91,7 +92,7 @@ class WindowOptionsTest(WindowTestCase):
         (home / ".config" / "user-dirs.dirs").write_text(
             '# written by xdg-user-dirs-update\nXDG_PICTURES_DIR="$HOME/Obrázky"\n')
         # The working folder has no font: only the one named can be read.
-        run = self.start(arguments=["--folder", str(data), "--scale", "2"], with_font=False,
+        run = self.start(arguments=["--folder", str(data), "--scale", "2"], font=False,
                          extra_env={"HOME": str(home)}, unset=("XDG_CONFIG_HOME",))
         run.wait_for_window()
         self.assertEqual(run.geometry()[2:], (1280, 960), "the scale given")
@@ -118,7 +119,7 @@ class WindowOptionsTest(WindowTestCase):
         data = temporary_folder(self)
         fixture_font.write_font(data)
         home = temporary_folder(self) / "gone"  # no pictures folder, and no home to fall to
-        run = self.start(arguments=["--folder", str(data)], with_font=False,
+        run = self.start(arguments=["--folder", str(data)], font=False,
                          extra_env={"HOME": str(home)}, unset=("XDG_CONFIG_HOME",))
         run.wait_for_window()
         run.key("Return")
@@ -136,7 +137,7 @@ class WindowOptionsTest(WindowTestCase):
 
 class FontMessageTest(WindowTestCase):
     def test_no_font_folder_shows_the_help_screen_and_says_why_in_one_line(self):
-        run = self.start(with_font=False)
+        run = self.start(font=False)
         run.wait_for_window()
         wait_until(lambda: help_shown(run), "the help screen", run=run)
         looked_for = run.folder.resolve() / "fonty" / "kamenic8.fon"
@@ -145,6 +146,19 @@ class FontMessageTest(WindowTestCase):
                          f"{looked_for.parent}; trelunax-mkfont --output {looked_for} "
                          f"makes one\n")
         run.key("q")
+        self.assert_ends_with_status(run, 0)
+
+    def test_a_short_font_is_told_in_one_line_and_the_program_runs_on(self):
+        run = self.start(font=fixture_font.font_bytes()[:SHORT_FONT_BYTES])
+        run.wait_for_window()
+        run.key("Return")
+        wait_for_blinking(run, CURSOR)  # editor mode, not the help screen
+        looked_for = (run.folder / "fonty" / "kamenic8.fon").resolve()
+        self.assertEqual(run.messages(),
+                         f"trelunax: the font {looked_for} has {SHORT_FONT_BYTES} of its 4096 "
+                         f"bytes: characters past its end are drawn empty; trelunax-mkfont "
+                         f"--force --output {looked_for} makes a whole one\n")
+        run.close_window()
         self.assert_ends_with_status(run, 0)
 
 

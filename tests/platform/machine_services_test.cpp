@@ -110,6 +110,22 @@ TEST_F(MachineServices, EndClosesFilesAndReportsTheStatus) {
     EXPECT_EQ(host.end_statuses, std::vector<int>{0});
 }
 
+TEST_F(MachineServices, AReadThatEndsBeforeTheBytesAskedForIsToldToTheHost) {
+    testing_support::TempFolder folder;
+    folder.write_file("fonty/short.fon", {1, 2, 3});
+    machine().working_folder = folder.path();
+    const platform::FileHandle file = platform::open_file("FONTY\\SHORT.FON");
+    std::vector<std::uint8_t> bytes(3);
+    EXPECT_EQ(platform::read_file(file, bytes), 3u);  // all it asked for: nothing to tell
+    EXPECT_TRUE(host.short_reads.empty());
+    bytes.resize(16);
+    EXPECT_EQ(platform::read_file(file, bytes), 0u);
+    ASSERT_EQ(host.short_reads.size(), 1u);
+    EXPECT_EQ(host.short_reads[0].path, folder.path() / "fonty/short.fon");
+    EXPECT_EQ(host.short_reads[0].asked_bytes, 16u);
+    EXPECT_EQ(host.short_reads[0].got_bytes, 0u);
+}
+
 TEST_F(MachineServices, AFileThatCannotBeOpenedIsToldToTheHostWithItsPathAndWhy) {
     using platform::FailureNumber;
     testing_support::TempFolder folder;

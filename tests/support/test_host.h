@@ -28,6 +28,7 @@ class TestHost : public platform::Host {
     void file_failed(const platform::FileFailure& failure) override {
         file_failures.push_back(failure);
     }
+    void file_read_short(const platform::ShortRead& read) override { short_reads.push_back(read); }
 
     // Called at every service call, before the host's own work; may push keys or stop the run.
     std::function<void()> on_service_call;
@@ -39,6 +40,7 @@ class TestHost : public platform::Host {
     std::vector<std::string> fatal_messages;
     std::vector<int> end_statuses;
     std::vector<platform::FileFailure> file_failures;
+    std::vector<platform::ShortRead> short_reads;
     long service_calls = 0;
 };
 
