@@ -117,9 +117,9 @@ TEST_F(HeadlessRun, HelpAndVersionAnswerWithoutRunningAndUnknownOptionsAreRefuse
         {"a.script b.script", 2, "", "Usage: trelunax-headless [SCRIPT]\n"},
     };
     for (const auto& c : cases) {
-        const std::string command = "cd '" + folder.path().string() + "' && '" +
-                                    TRELUNAX_HEADLESS_PATH + "' " + c.arguments +
-                                    " < /dev/null > out.txt 2> err.txt";
+        const std::string command = "cd " + testing_support::shell_quoted(folder.path()) + " && " +
+                                    testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " " +
+                                    c.arguments + " < /dev/null > out.txt 2> err.txt";
         const int raw = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.arguments;
         const std::string out = read_text(folder.path() / "out.txt");
