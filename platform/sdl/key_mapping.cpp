@@ -3,40 +3,12 @@
 #include <array>
 #include <optional>
 
+#include "platform/keyboard/bios_keys.h"
+
 namespace platform::sdl {
 namespace {
 
-constexpr int function_key_count = 10;
-constexpr unsigned char shift_f1 = 84;
-constexpr unsigned char ctrl_f1 = 94;
-constexpr unsigned char alt_f1 = 104;
-constexpr unsigned char alt_1 = 120;  // Alt with the digits 1..9, 0 of the top row
-constexpr unsigned char alt_minus = 130;
-constexpr unsigned char alt_equals = 131;
-constexpr int letter_count = 26;
-constexpr unsigned char none = 0;
-constexpr unsigned char ctrl_2_scan_code = 3;  // the NUL key
-
-// The BIOS scan code of each letter key, A to Z, which Alt with the letter gives.
-constexpr std::array<unsigned char, letter_count> letter_scan_codes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
-struct Navigation {
-    unsigned char plain;
-    unsigned char with_ctrl;  // none where the BIOS gives nothing for Ctrl with the key
-};
-
-constexpr Navigation home_key{scan::home, 119};
-constexpr Navigation up_key{scan::up, none};
-constexpr Navigation page_up_key{scan::page_up, 132};
-constexpr Navigation left_key{scan::left, 115};
-constexpr Navigation right_key{scan::right, 116};
-constexpr Navigation end_key{scan::end, 117};
-constexpr Navigation down_key{scan::down, none};
-constexpr Navigation page_down_key{scan::page_down, 118};
-constexpr Navigation insert_key{scan::insert, none};
-constexpr Navigation delete_key{scan::del, none};
+using namespace bios;
 
 std::optional<Navigation> grey_navigation(SDL_Scancode scancode) {
     switch (scancode) {

@@ -5,10 +5,10 @@
 
 #include "platform/program.h"
 #include "platform/sdl/command_line.h"
-#include "platform/sdl/local_clock.h"
 #include "platform/sdl/pictures_folder.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/version.h"
+#include "platform/wall_clock/local_clock.h"
 
 namespace {
 
@@ -54,5 +54,5 @@ int main(int argc, char** argv) {
         std::cerr << "trelunax: cannot open a window: " << failure_reason << "\n";
         return cannot_start_status;
     }
-    return platform::run_program({*host, local_time_of_day_cs(), working_folder});
+    return platform::run_program({*host, platform::local_time_of_day_cs(), working_folder});
 }

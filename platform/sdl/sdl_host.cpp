@@ -4,10 +4,10 @@
 #include <iostream>
 
 #include "platform/machine.h"
-#include "platform/sdl/local_clock.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/user_messages.h"
 #include "platform/services.h"
+#include "platform/wall_clock/local_clock.h"
 
 namespace platform::sdl {
 namespace {

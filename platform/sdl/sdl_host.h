@@ -13,17 +13,15 @@
 #include "platform/host.h"
 #include "platform/sdl/keyboard_input.h"
 #include "platform/sdl/pace_stats.h"
-#include "platform/sdl/pacer.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_presenter.h"
+#include "platform/wall_clock/pacer.h"
 
 namespace platform::sdl {
 
 // The machine may fall this far behind before it runs on, in one go: less than a display
 // refresh, and few enough wake-ups that waiting costs next to nothing.
 inline constexpr Microseconds pace_quantum_us = 10'000;
-// After a stall the machine catches up this much at most.
-inline constexpr Microseconds max_catch_up_us = 100'000;
 
 struct HostSettings {
     WindowLayout window;

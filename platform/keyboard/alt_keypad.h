@@ -3,7 +3,7 @@
 // makes value = (value * 10 + digit) mod 256, and the value counts once Alt is let go.
 #include <optional>
 
-namespace platform::sdl {
+namespace platform {
 
 class AltKeypad {
   public:
@@ -22,4 +22,4 @@ class AltKeypad {
     int value_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

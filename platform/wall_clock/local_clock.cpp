@@ -1,8 +1,8 @@
-#include "platform/sdl/local_clock.h"
+#include "platform/wall_clock/local_clock.h"
 
 #include <chrono>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 constexpr std::int32_t seconds_per_minute = 60;
@@ -32,4 +32,4 @@ std::int32_t local_time_of_day_cs() {
     return seconds * centiseconds_per_second + static_cast<std::int32_t>(within_second_cs);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

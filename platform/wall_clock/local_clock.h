@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <ctime>
 
-namespace platform::sdl {
+namespace platform {
 
 std::tm local_time_now();
 // Hundredths of a second since local midnight.
 std::int32_t local_time_of_day_cs();
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -7,7 +7,10 @@
 
 #include "platform/machine_time.h"
 
-namespace platform::sdl {
+namespace platform {
+
+// After a stall, or while the host could not run, the machine catches up this much at most.
+inline constexpr Microseconds max_catch_up_us = 100'000;
 
 class Pacer {
   public:
@@ -28,4 +31,4 @@ class Pacer {
     std::optional<Microseconds> wall_at_machine_start_us_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,6 +1,6 @@
-#include "platform/sdl/pacer.h"
+#include "platform/wall_clock/pacer.h"
 
-namespace platform::sdl {
+namespace platform {
 
 Microseconds Pacer::resume_at_us(Microseconds machine_us, Microseconds wall_us) {
     if (!wall_at_machine_start_us_) wall_at_machine_start_us_ = wall_us - machine_us;
@@ -15,4 +15,4 @@ void Pacer::held_for(Microseconds wall_us) {
     if (wall_at_machine_start_us_) *wall_at_machine_start_us_ += wall_us;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

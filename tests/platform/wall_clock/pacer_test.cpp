@@ -1,8 +1,8 @@
-#include "platform/sdl/pacer.h"
+#include "platform/wall_clock/pacer.h"
 
 #include <gtest/gtest.h>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 constexpr Microseconds quantum_us = 4'000;
@@ -121,4 +121,4 @@ TEST(Pacer, AfterAHoldTheMachineGoesOnAtTheWallClocksRateWithoutCatchingUp) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform
