@@ -6,16 +6,20 @@
 # make fuzz     run the fuzz targets for FUZZ_SECONDS each (default 600)
 # make install  build and install under PREFIX (default /usr/local)
 # make deb      build build/trelunax_VERSION_ARCH.deb
+# make web      set up and build the program as a web page into build/web/
+# make serve    build the page and serve it on 127.0.0.1 (SERVE_PORT, default 8080)
 
 PROGRAMS := trelunax trelunax-headless trelunax-mkfont
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
+SERVE_PORT ?= 8080
+BROWSER_TESTS := tests/platform/web/browser
 PREFIX ?= /usr/local
 VERSION := $(shell sed -n 's/^project.trelunax VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 DEB_FILE := trelunax_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all setup-run setup-test setup-bench setup-fuzz setup-deb release programs debug asan \
-	run install deb test check-format check-boundary bench fuzz clean
+.PHONY: all setup-run setup-test setup-bench setup-fuzz setup-deb setup-web setup-browser release \
+	programs debug asan run install deb web serve test check-format check-boundary bench fuzz clean
 
 all: release
 
@@ -30,6 +34,15 @@ setup-fuzz:
 	@scripts/setup.sh run fuzz
 setup-deb:
 	@scripts/setup.sh run deb
+setup-web:
+	@scripts/setup.sh run web
+# The page's tests and figures drive Debian's browser through npm's puppeteer-core, as locked;
+# it downloads no browser of its own.
+setup-browser:
+	@scripts/setup.sh browser
+	@command -v npm >/dev/null || scripts/setup.sh npm
+	@[ -d $(BROWSER_TESTS)/node_modules/puppeteer-core ] || \
+	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix $(BROWSER_TESTS) --no-audit --no-fund --silent
 
 # The tests and benchmarks are built where their libraries are installed; the commands that
 # need them ask for them, so a missing library is an error there.
@@ -69,23 +82,36 @@ deb: setup-deb release
 	@cp build/release/$(DEB_FILE) build/$(DEB_FILE)
 	@echo "build/$(DEB_FILE)"
 
+# The page's font is made by the native tool with its own choice of console fonts, as for
+# the package (its --force would also take a font lacking letters, so the old file goes).
+web: setup-web programs
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+	@rm -f build/web/fonty/kamenic8.fon
+	@build/release/trelunax-mkfont --output build/web/fonty/kamenic8.fon >/dev/null 2>&1
+
+serve: web
+	@scripts/serve.sh build/web $(SERVE_PORT)
+
 # Without git the file list would be empty and the check would pass on nothing.
 check-format:
 	@files=$$(git ls-files '*.cpp' '*.h') && clang-format --dry-run --Werror $$files
 
-# Includes point only down the layers, and SDL stays inside the window host.
+# Includes point only down the layers, SDL stays inside the window host and the browser
+# inside the page host.
 check-boundary:
 	@scripts/check_boundary.py
 
 # The optimised build is what users run, so its tests run too (the window tests once, in
-# the plain and sanitizer builds).
-test: setup-test check-format check-boundary release debug asan
+# the plain and sanitizer builds). The page is built too: the plain build's browser tests
+# load it, and building it keeps the program within the browser's compiler.
+test: setup-test setup-browser check-format check-boundary release web debug asan
 	ctest --preset debug
 	ctest --preset asan
 	ctest --preset release --label-exclude e2e
 	scripts/fuzz.sh 20
 
-bench: setup-bench release
+bench: setup-bench setup-browser release web
 	@scripts/bench.sh
 
 fuzz: setup-fuzz

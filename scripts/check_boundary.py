@@ -4,7 +4,8 @@
 The folders form layers, each including only those below it:
     platform  <  state  <  glyphs  <  editor, help  <  automaton
 Of the platform, the program's folders see only the headers listed in PROGRAM_MAY_INCLUDE
-(and the glyph blitter the adapter's). SDL is included nowhere but in platform/sdl.
+(and the glyph blitter the adapter's). SDL is included nowhere but in platform/sdl,
+the browser's headers nowhere but in platform/web.
 
 Usage: check_boundary.py [ROOT]   (the source tree; this checkout when left out)
 Prints one line for each include that crosses a boundary and exits 1 if there is any.
@@ -32,6 +33,8 @@ def include_problem(folder, included):
     """Why a file in `folder` may not include `included`, or None when it may."""
     if re.search(r"(^|/)SDL", included) and not folder.startswith("platform/sdl"):
         return "SDL outside platform/sdl"
+    if re.search(r"(^|/)emscripten", included) and not folder.startswith("platform/web"):
+        return "the browser outside platform/web"
     top = included.split("/", 1)[0]
     if "/" not in included or top not in LAYERS:
         return None  # a system or library header

@@ -1,6 +1,6 @@
 """The layer check: an include that points up a layer or sideways, a program folder reaching
-past the platform's service headers, or SDL outside its host makes it fail with the offending
-line named; a tree that keeps to the layers passes."""
+past the platform's service headers, or SDL or the browser outside its host makes it fail
+with the offending line named; a tree that keeps to the layers passes."""
 import pathlib
 import subprocess
 import sys
@@ -14,6 +14,7 @@ CHECKER = SOURCE_ROOT / "scripts" / "check_boundary.py"
 CLEAN_TREE = {
     "platform/machine.h": '#include <cstdint>\n#include "platform/host.h"\n',
     "platform/sdl/window.cpp": '#include <SDL2/SDL.h>\n#include "platform/machine.h"\n',
+    "platform/web/page.cpp": '#include <emscripten.h>\n#include "platform/machine.h"\n',
     "state/program_state.h": '#include "platform/keyboard/key_string.h"\n',
     "glyphs/draw.cpp": '#include "platform/vga/vga_adapter.h"\n#include "state/program_state.h"\n',
     "editor/editor_mode.cpp": '#include "glyphs/draw.h"\n#include "platform/services.h"\n',
@@ -50,6 +51,7 @@ class CheckBoundaryTest(unittest.TestCase):
             ("glyphs/draw.cpp", "#include <SDL2/SDL.h>", "SDL outside its host"),
             ("help/help_screen.cpp", '#include "platform/machine.h"', "the machine itself"),
             ("editor/editor_mode.cpp", '#include "platform/vga/vga_adapter.h"', "the adapter"),
+            ("platform/machine.cpp", "#include <emscripten.h>", "the browser outside its host"),
         ]
         for name, include, what in cases:
             with self.subTest(what):

@@ -1,0 +1,264 @@
+// The page's side of the browser host: the canvas, the keyboard, the tone, the font in the
+// program's working folder, full screen and saving the picture. The program calls in
+// through Module.page (page_library.js); window.trelunax is the page's state for whoever
+// watches it, tests included.
+'use strict';
+(function () {
+  const screenWidth = 640;
+  const rgbaBytes = 4;
+  const savedWidth = 1280;  // the size the window saves its pictures at
+  const savedHeight = 960;
+  const workingFolder = '/trelunax';
+  const fontFolder = 'fonty';
+  const fontName = 'kamenic8.fon';
+  const maxQueuedEvents = 256;
+  const toneVolume = 0.1;
+  const keyDown = 1, keyUp = 2, focusLost = 3;
+  const shiftHeld = 1, ctrlHeld = 2, altHeld = 4;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const stage = document.getElementById('stage');
+  const endedBox = document.getElementById('ended');
+
+  const state = {
+    tones: [],              // every tone asked for: {hz, ticks, sounded}
+    passes: 0,              // growth steps so far, as of the last look
+    machineUs: 0,
+    startClockCs: null,     // the program's clock at its start, hundredths since midnight
+    starts: 0,
+    ended: null,            // {status} once the program has ended
+    held: null,             // {passes, machineUs} while held for a test
+    firstPictureMs: null,   // page time of the first picture painted
+  };
+
+  const events = [];
+  let restartAsked = false;
+  const hold = {pass: -1, timeUs: -1};
+  let audio = null;
+  let toneEndS = 0;
+  let voices = [];
+
+  // A test may ask to hold at a growth step count or a machine time from the very start:
+  // ?hold=pass:4 or ?hold=time:0.5
+  const holdAsked = new URLSearchParams(location.search).get('hold');
+  if (holdAsked) setHold(holdAsked);
+
+  function setHold(spec) {
+    const [kind, value] = spec.split(':');
+    hold.pass = kind === 'pass' ? Number(value) : -1;
+    hold.timeUs = kind === 'time' ? Number(value) * 1e6 : -1;
+    state.held = null;
+  }
+
+  // The font the page ships is fetched while the program itself loads.
+  const shippedFont = fetch(fontFolder + '/' + fontName)
+    .then((response) => (response.ok ? response.arrayBuffer() : null))
+    .catch(() => null);
+
+  function fontPath() {
+    return workingFolder + '/' + fontFolder + '/' + fontName;
+  }
+
+  function putFont(bytes) {
+    Module.FS.writeFile(fontPath(), new Uint8Array(bytes));
+  }
+
+  function typedCharacter(event) {
+    const characters = Array.from(event.key);
+    return characters.length === 1 ? characters[0].codePointAt(0) : 0;
+  }
+
+  function modifiers(event) {
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    return (event.shiftKey ? shiftHeld : 0) | (event.ctrlKey && !altGraph ? ctrlHeld : 0) |
+           (event.altKey && !altGraph ? altHeld : 0);
+  }
+
+  function queue(event) {
+    if (events.length < maxQueuedEvents) events.push(event);
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // Browsers start sound only after a gesture: the first key is one.
+  function wakeAudio() {
+    if (!audio && window.AudioContext) audio = new AudioContext();
+    if (audio && audio.state === 'suspended') audio.resume();
+  }
+
+  function pageKey(event) {
+    return event.code === 'F11' ||
+           (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter'));
+  }
+
+  // Keys the browser keeps for itself: reloading and its tools.
+  function browserKey(event) {
+    return event.code === 'F5' || event.code === 'F12' || event.metaKey ||
+           (event.ctrlKey && event.shiftKey && event.code === 'KeyI');
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (browserKey(event)) return;
+    event.preventDefault();
+    wakeAudio();
+    if (pageKey(event)) {
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    queue({kind: keyDown, code: event.code, character: typedCharacter(event),
+           modifiers: modifiers(event)});
+  });
+  window.addEventListener('keyup', (event) => {
+    if (browserKey(event)) return;
+    event.preventDefault();
+    queue({kind: keyUp, code: event.code, character: 0, modifiers: modifiers(event)});
+  });
+  window.addEventListener('blur', () => queue({kind: focusLost, code: '', character: 0,
+                                                modifiers: 0}));
+
+  // The program starts again with the file as its font. One the browser cannot read (a
+  // folder, or a file gone since) leaves no font, as an unreadable file does in the window.
+  function loadFontFile(file) {
+    file.arrayBuffer()
+      .then((bytes) => putFont(bytes), () => {
+        if (Module.FS.analyzePath(fontPath()).exists) Module.FS.unlink(fontPath());
+      })
+      .then(() => { restartAsked = true; });
+  }
+
+  document.getElementById('font').addEventListener('change', (event) => {
+    if (event.target.files.length > 0) loadFontFile(event.target.files[0]);
+    event.target.blur();
+  });
+  stage.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    stage.classList.add('dropping');
+  });
+  stage.addEventListener('dragleave', () => stage.classList.remove('dropping'));
+  stage.addEventListener('drop', (event) => {
+    event.preventDefault();
+    stage.classList.remove('dropping');
+    const files = event.dataTransfer ? event.dataTransfer.files : [];
+    if (files.length > 0) loadFontFile(files[0]);
+  });
+
+  function savedName() {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    return 'trelunax-' + now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) +
+           '-' + two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + '.png';
+  }
+
+  function savePicture() {
+    const picture = document.createElement('canvas');
+    picture.width = savedWidth;
+    picture.height = savedHeight;
+    const drawing = picture.getContext('2d');
+    drawing.imageSmoothingEnabled = false;
+    drawing.drawImage(canvas, 0, 0, savedWidth, savedHeight);
+    picture.toBlob((blob) => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = savedName();
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    }, 'image/png');
+  }
+
+  for (const [id, action] of [['fullscreen', toggleFullscreen], ['save', savePicture],
+                              ['restart', () => { restartAsked = true; }]]) {
+    document.getElementById(id).addEventListener('click', (event) => {
+      action();
+      event.target.blur();
+    });
+  }
+
+  function silence() {
+    for (const voice of voices) voice.stop();
+    voices = [];
+    toneEndS = 0;
+  }
+
+  window.Module = {
+    preRun: [() => {
+      Module.FS.mkdirTree(workingFolder + '/' + fontFolder);
+      Module.FS.chdir(workingFolder);
+      Module.addRunDependency('font');
+      shippedFont.then((bytes) => {
+        if (bytes) putFont(bytes);
+        Module.removeRunDependency('font');
+      });
+    }],
+    page: {
+      takeEvent: () => events.shift(),
+      setMode(height) {
+        if (height > 0 && canvas.height !== height) canvas.height = height;
+      },
+      paint(heap, pixels, firstLine, lineCount) {
+        const bytes = new Uint8ClampedArray(heap.buffer, pixels + firstLine * screenWidth * rgbaBytes,
+                                            lineCount * screenWidth * rgbaBytes);
+        context.putImageData(new ImageData(bytes, screenWidth, lineCount), 0, firstLine);
+        if (state.firstPictureMs === null) state.firstPictureMs = performance.now();
+      },
+      // Tones follow one another in the order asked, as the PC's speaker plays them.
+      tone(hz, ticks, seconds) {
+        const sounded = Boolean(audio && audio.state === 'running');
+        state.tones.push({hz, ticks, sounded});
+        if (!sounded) return;
+        const oscillator = audio.createOscillator();
+        oscillator.type = 'square';
+        oscillator.frequency.value = hz;
+        const gain = audio.createGain();
+        gain.gain.value = toneVolume;
+        oscillator.connect(gain).connect(audio.destination);
+        const startS = Math.max(audio.currentTime, toneEndS);
+        toneEndS = startS + seconds;
+        oscillator.start(startS);
+        oscillator.stop(toneEndS);
+        voices.push(oscillator);
+        oscillator.onended = () => { voices = voices.filter((v) => v !== oscillator); };
+      },
+      silence,
+      started(timeOfDayCs) {
+        state.startClockCs = timeOfDayCs;
+        state.starts += 1;
+        state.ended = null;
+        endedBox.hidden = true;
+      },
+      ended(status) {
+        state.ended = {status};
+        endedBox.hidden = false;
+      },
+      requests(passes, machineUs) {
+        state.passes = passes;
+        state.machineUs = machineUs;
+        const restart = restartAsked;
+        restartAsked = false;
+        return {restart, holdPass: hold.pass, holdTimeUs: hold.timeUs};
+      },
+      held(passes, machineUs) {
+        state.held = {passes, machineUs};
+      },
+    },
+  };
+
+  window.trelunax = {
+    state,
+    holdAt: setHold,
+    resume() {
+      hold.pass = hold.timeUs = -1;
+      state.held = null;
+    },
+    restart() {
+      restartAsked = true;
+    },
+    queuedEvents: () => events.length,
+  };
+})();

@@ -1,0 +1,163 @@
+#include "platform/web/page_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/machine.h"
+#include "platform/program.h"
+#include "platform/services.h"
+#include "platform/wall_clock/local_clock.h"
+
+// The page's half of the host, in page_library.js.
+extern "C" {
+// The next keyboard event: 0 when there is none, else its kind, with the key's code as a
+// NUL-ended string and [character, modifiers] in info.
+int page_take_event(char* code, int code_size, std::int32_t* info);
+void page_set_mode(int height);
+void page_paint(const std::uint8_t* rgba, int first_line, int line_count);
+void page_tone(int frequency_hz, double duration_ticks, double duration_s);
+void page_silence();
+void page_started(int time_of_day_cs);
+void page_ended(int status);
+// What the page asks: bit 0 a new start; and where to hold, written as [pass, machine us].
+int page_requests(double passes, double machine_us, double* hold);
+void page_held(double passes, double machine_us);
+}
+
+namespace platform::web {
+namespace {
+
+enum EventKind { no_event = 0, key_down_event = 1, key_up_event = 2, focus_lost_event = 3 };
+constexpr int restart_request = 1;
+constexpr int code_buffer_size = 32;
+constexpr Microseconds microseconds_per_millisecond = 1000;
+// How often a held or ended program looks at the page again.
+constexpr int page_poll_ms = 5;
+
+Microseconds wall_us() {
+    return static_cast<Microseconds>(emscripten_get_now() * microseconds_per_millisecond);
+}
+
+}  // namespace
+
+void PageHost::run_forever() {
+    for (;;) {
+        restart_asked_ = restarting_ = false;
+        pacer_ = Pacer(pace_quantum_us, max_catch_up_us);
+        picture_ = PagePicture();
+        const std::int32_t time_of_day_cs = local_time_of_day_cs();
+        page_started(time_of_day_cs);
+        last_yield_us_ = wall_us();
+        run_program({*this, time_of_day_cs});
+        while (!restart_asked_) {
+            emscripten_sleep(page_poll_ms);
+            take_page_events();
+            take_page_requests();
+        }
+    }
+}
+
+void PageHost::service_call() {
+    if (hold_pass_ >= 0 || hold_time_us_ >= 0) [[unlikely]] {
+        if (hold_due()) hold();
+    }
+    keep_pace();
+}
+
+void PageHost::keep_pace() {
+    const Microseconds now_us = wall_us();
+    const Microseconds resume_us = pacer_.resume_at_us(machine().now_us, now_us);
+    if (resume_us > now_us) {
+        yield_to_page(resume_us - now_us);
+    } else if (now_us - last_yield_us_ >= max_run_without_yield_us) {
+        yield_to_page(0);
+    }
+}
+
+void PageHost::yield_to_page(Microseconds for_us) {
+    paint();
+    emscripten_sleep(static_cast<unsigned>((for_us + microseconds_per_millisecond - 1) /
+                                           microseconds_per_millisecond));
+    last_yield_us_ = wall_us();
+    take_page_events();
+    take_page_requests();
+    if (restart_asked_) {
+        restarting_ = true;
+        end_program(0);
+    }
+}
+
+void PageHost::take_page_events() {
+    std::array<char, code_buffer_size> code{};
+    std::array<std::int32_t, 2> info{};
+    for (;;) {
+        const int kind = page_take_event(code.data(), code_buffer_size, info.data());
+        if (kind == no_event) return;
+        const PageKey key{code.data(), static_cast<char32_t>(info[0]),
+                          static_cast<std::uint32_t>(info[1])};
+        switch (kind) {
+            case key_down_event:
+                keyboard_.key_down(key, machine().keys);
+                break;
+            case key_up_event:
+                keyboard_.key_up(key, machine().keys);
+                break;
+            default:
+                keyboard_.focus_lost();
+                break;
+        }
+    }
+}
+
+void PageHost::take_page_requests() {
+    std::array<double, 2> hold{};
+    const int requests = page_requests(static_cast<double>(program_passes()),
+                                       static_cast<double>(machine().now_us), hold.data());
+    if (requests & restart_request) restart_asked_ = true;
+    hold_pass_ = hold[0];
+    hold_time_us_ = hold[1];
+}
+
+void PageHost::paint() {
+    for (const LineRun& run : picture_.update(machine().adapter))
+        page_paint(picture_.rgba(), run.first, run.count);
+}
+
+bool PageHost::hold_due() const {
+    return (hold_pass_ >= 0 && static_cast<double>(program_passes()) >= hold_pass_) ||
+           (hold_time_us_ >= 0 && static_cast<double>(machine().now_us) >= hold_time_us_);
+}
+
+// The program stands still, its picture shown, while the page looks at it and types keys.
+void PageHost::hold() {
+    paint();
+    page_held(static_cast<double>(program_passes()),
+              static_cast<double>(machine().now_us));
+    while (hold_due() && !restart_asked_) {
+        emscripten_sleep(page_poll_ms);
+        take_page_events();
+        take_page_requests();
+    }
+    last_yield_us_ = wall_us();
+}
+
+void PageHost::mode_set(VideoMode mode) {
+    page_set_mode(mode_height(mode));
+}
+
+void PageHost::tone(int frequency_hz, float duration_ticks) {
+    page_tone(frequency_hz, duration_ticks, duration_ticks * clock_tick_s);
+}
+
+// The platform draws the report on the screen itself.
+void PageHost::fatal_report(std::string_view) {}
+
+void PageHost::end(int status) {
+    page_silence();
+    paint();
+    if (!restarting_) page_ended(status);
+}
+
+}  // namespace platform::web

@@ -1,0 +1,56 @@
+#pragma once
+// The host in a browser page: keys from the page's keyboard events, the frame painted on a
+// canvas, the tone through Web Audio, and machine time held to the wall clock by giving the
+// browser back its thread while the machine is ahead. The page itself (page.js) and the
+// calls into it (page_library.js) are this host's other half.
+#include <cstdint>
+
+#include "platform/host.h"
+#include "platform/wall_clock/pacer.h"
+#include "platform/web/page_keys.h"
+#include "platform/web/page_picture.h"
+
+namespace platform::web {
+
+// The machine may fall this far behind before it runs on, as in the window.
+inline constexpr Microseconds pace_quantum_us = 10'000;
+// The browser gets its thread back at least this often, however far behind the machine is,
+// so that the page stays alive and shows what changed: about once a display refresh.
+inline constexpr Microseconds max_run_without_yield_us = 16'000;
+
+class PageHost : public Host {
+  public:
+    // Runs the program, and again each time the page asks: after the end, or at once when
+    // it has a new font for it.
+    [[noreturn]] void run_forever();
+
+    void service_call() override;
+    void mode_set(VideoMode mode) override;
+    void tone(int frequency_hz, float duration_ticks) override;
+    void fatal_report(std::string_view message) override;
+    void end(int status) override;
+
+  private:
+    void keep_pace();
+    // Paints what changed, lets the browser run for the time asked, then takes in what the
+    // page has for the program.
+    void yield_to_page(Microseconds for_us);
+    void take_page_events();
+    void take_page_requests();
+    void paint();
+    bool hold_due() const;
+    void hold();
+
+    PagePicture picture_;
+    PageKeyboard keyboard_;
+    Pacer pacer_{pace_quantum_us, max_catch_up_us};
+    Microseconds last_yield_us_ = 0;
+    bool restart_asked_ = false;
+    bool restarting_ = false;
+    // A moment the page's tests asked the program to stop at: a growth step count, or
+    // machine time; negative when none was asked.
+    double hold_pass_ = -1;
+    double hold_time_us_ = -1;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,42 @@
+#pragma once
+// What a key pressed on the page gives the program: the same key strings of the PC's keyboard
+// BIOS as in the window. The page hands on each keyboard event's physical key (its `code`),
+// the character it types, if any, and the modifiers held.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/keyboard/alt_keypad.h"
+#include "platform/keyboard/key_buffer.h"
+
+namespace platform::web {
+
+// Bits of PageKey::modifiers.
+enum Modifier : std::uint32_t {
+    shift_held = 1,
+    ctrl_held = 2,
+    alt_held = 4,  // Alt, not AltGr: characters typed with AltGr come through as characters
+};
+
+struct PageKey {
+    std::string_view code;  // "KeyA", "Numpad7", "ArrowUp", ...
+    char32_t character;     // what the key types, 0 when it types nothing
+    std::uint32_t modifiers;
+};
+
+// Empty when the key gives the program nothing.
+KeyString key_string_for(const PageKey& key);
+
+// Keys in the order they come, with Alt and decimal codes on the numeric keypad typing the
+// code's character once Alt is let go.
+class PageKeyboard {
+  public:
+    void key_down(const PageKey& key, KeyBuffer& keys);
+    void key_up(const PageKey& key, KeyBuffer& keys);
+    // The page lost the focus: a code being typed is forgotten.
+    void focus_lost() { alt_keypad_.forget(); }
+
+  private:
+    AltKeypad alt_keypad_;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,39 @@
+// The calls the page host makes into the page. Each hands on to the page's own object
+// (Module.page, set up in page.js), so that the page keeps all its state in one place.
+mergeInto(LibraryManager.library, {
+  page_take_event: function (code, codeSize, info) {
+    const event = Module.page.takeEvent();
+    if (!event) return 0;
+    stringToUTF8(event.code, code, codeSize);
+    HEAP32[info >> 2] = event.character;
+    HEAP32[(info >> 2) + 1] = event.modifiers;
+    return event.kind;
+  },
+  page_set_mode: function (height) {
+    Module.page.setMode(height);
+  },
+  page_paint: function (rgba, firstLine, lineCount) {
+    Module.page.paint(HEAPU8, rgba, firstLine, lineCount);
+  },
+  page_tone: function (frequencyHz, durationTicks, durationS) {
+    Module.page.tone(frequencyHz, durationTicks, durationS);
+  },
+  page_silence: function () {
+    Module.page.silence();
+  },
+  page_started: function (timeOfDayCs) {
+    Module.page.started(timeOfDayCs);
+  },
+  page_ended: function (status) {
+    Module.page.ended(status);
+  },
+  page_requests: function (passes, machineUs, hold) {
+    const asked = Module.page.requests(passes, machineUs);
+    HEAPF64[hold >> 3] = asked.holdPass;
+    HEAPF64[(hold >> 3) + 1] = asked.holdTimeUs;
+    return asked.restart ? 1 : 0;
+  },
+  page_held: function (passes, machineUs) {
+    Module.page.held(passes, machineUs);
+  },
+});

@@ -1,0 +1,93 @@
+// The speed keys sound the tone at both limits as in the native program; Esc and a key end
+// the program, and the page offers to start it again; a font dropped on the page starts the
+// program again with it, or on the help screen when it cannot be read.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+
+import {canvasRgb, differingPixels, holdAt, launchBrowser, openPage, runHeadless, serveSite,
+        shippedFont, typeWhileHeld, waitFor} from './page_session.js';
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+  await site.close();
+});
+
+// As the native program sees them: "+" at the fastest, then "-" until past the slowest.
+const slower_presses = 51;
+
+test('speed keys at both limits sound the tone; Esc and a key end; the page offers a restart',
+     async () => {
+  const {page, failures} = await openPage(browser, site, '?hold=pass:1');
+  await waitFor(page, () => window.trelunax.state.held !== null);
+  const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
+  await typeWhileHeld(page, ['+']);
+  const script = ['stop 5', 'pass 1 key +'];
+  for (let pass = 2; pass < 2 + slower_presses; ++pass) {
+    await holdAt(page, `pass:${pass}`);
+    await typeWhileHeld(page, ['-']);
+    script.push(`pass ${pass} key -`);
+  }
+  await holdAt(page, `pass:${2 + slower_presses}`);  // the last press acted on
+  const tones = await page.evaluate(() => window.trelunax.state.tones);
+  await page.evaluate(() => window.trelunax.resume());
+  const native = runHeadless(script, {startClockCs, font: shippedFont()});
+  const nativeTones = native.events.filter((e) => e.event === 'tone')
+    .map((e) => ({hz: e.hz, ticks: e.ticks, sounded: true}));
+  assert.equal(nativeTones.length, 2);
+  assert.deepEqual(tones, nativeTones, 'the same tones, each through the audio graph');
+
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => document.getElementById('screen').height === 350);
+  assert.equal(await page.evaluate(() => window.trelunax.state.ended), null);
+  await page.keyboard.press('Space');
+  await waitFor(page, () => window.trelunax.state.ended !== null);
+  assert.deepEqual(await page.evaluate(() => window.trelunax.state.ended), {status: 0});
+  assert.equal(await page.$eval('#ended', (box) => box.hidden), false);
+  await page.click('#restart');
+  await waitFor(page, () => window.trelunax.state.starts === 2 &&
+                            document.getElementById('screen').height === 480);
+  assert.equal(await page.$eval('#ended', (box) => box.hidden), true);
+  assert.deepEqual(failures, []);
+});
+
+async function dropFont(page, bytes, readable) {
+  await page.evaluate((content, canRead) => {
+    // A folder or a file gone since it was dropped: the browser cannot read it.
+    if (!canRead) File.prototype.arrayBuffer = () => Promise.reject(new DOMException('', 'NotReadableError'));
+    const files = new DataTransfer();
+    files.items.add(new File([new Uint8Array(content)], 'kamenic8.fon'));
+    document.getElementById('stage').dispatchEvent(
+      new DragEvent('drop', {dataTransfer: files, bubbles: true, cancelable: true}));
+  }, bytes, readable);
+}
+
+test('a font dropped on the page starts the program again with it; an unreadable one gives the help screen',
+     async () => {
+  const {page, failures} = await openPage(browser, site, '?hold=pass:1');
+  await waitFor(page, () => window.trelunax.state.held !== null);
+  // Any bytes make a font: the glyphs grow as they give them.
+  const oddFont = Array.from({length: 1000}, (_, i) => (i * 37) & 0xFF);
+  await page.evaluate(() => window.trelunax.holdAt('pass:4'));
+  await dropFont(page, oddFont, true);
+  await waitFor(page, () => window.trelunax.state.starts === 2 && window.trelunax.state.held !== null);
+  let startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
+  const grown = await canvasRgb(page);
+  let native = runHeadless(['stop 1', 'pass 4 shot odd.png'], {startClockCs, font: Buffer.from(oddFont)});
+  assert.equal(differingPixels(grown, native.shot('odd.png')), 0, 'growing with the dropped font');
+
+  await page.evaluate(() => window.trelunax.holdAt('time:1'));
+  await dropFont(page, oddFont, false);
+  await waitFor(page, () => window.trelunax.state.starts === 3 && window.trelunax.state.held !== null);
+  startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
+  const shown = await canvasRgb(page);
+  native = runHeadless(['stop 2', 'at 1 shot help.png'], {startClockCs, font: null});
+  assert.equal(shown.height, 350, 'the help screen');
+  assert.equal(differingPixels(shown, native.shot('help.png')), 0);
+  assert.deepEqual(failures, []);
+});

@@ -1,0 +1,151 @@
+// A real browser on the page: the built page served from 127.0.0.1 by a server that records
+// every request, Debian's Chromium driven headless, and the native headless runner for the
+// reference pictures.
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const siteDir = process.env.TRELUNAX_SITE_DIR;
+const headlessRunner = process.env.TRELUNAX_HEADLESS;
+const browserPath = process.env.TRELUNAX_BROWSER || '/usr/bin/chromium';
+
+export const siteFiles = ['/', '/index.html', '/page.js', '/trelunax.js', '/trelunax.wasm',
+                          '/fonty/kamenic8.fon'];
+const contentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+
+export function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+export async function serveSite() {
+  const requests = [];
+  const server = http.createServer((request, response) => {
+    requests.push(request.url);
+    let file = new URL(request.url, 'http://site').pathname;
+    if (file.endsWith('/')) file += 'index.html';
+    fs.readFile(path.join(siteDir, path.normalize(file)), (error, bytes) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, {'content-type': contentTypes[path.extname(file)] ||
+                                               'application/octet-stream'});
+      response.end(bytes);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {url: `http://127.0.0.1:${server.address().port}/`, requests,
+          close: () => new Promise((resolve) => server.close(resolve))};
+}
+
+// The browser offline, as a user's would be on a closed network; the sandbox goes only for
+// root, which it refuses to run under.
+export async function launchBrowser() {
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--disable-quic',
+                '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({executablePath: browserPath, headless: true, args,
+                           userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-chromium-'))});
+}
+
+export async function openPage(browser, site, query = '') {
+  const page = await browser.newPage();
+  const failures = [];
+  page.on('pageerror', (error) => failures.push(String(error)));
+  page.on('requestfailed', (request) => failures.push('failed ' + request.url()));
+  await page.setViewport({width: 800, height: 640});
+  await page.goto(site.url + query);
+  return {page, failures};
+}
+
+export async function waitFor(page, condition, argument, timeoutMs = 20000) {
+  await page.waitForFunction(condition, {timeout: timeoutMs, polling: 10}, argument);
+}
+
+// Holds the program at a growth step count ('pass:N') or machine time ('time:S') and waits
+// until it stands there.
+export async function holdAt(page, spec) {
+  await page.evaluate((s) => window.trelunax.holdAt(s), spec);
+  await waitFor(page, () => window.trelunax.state.held !== null);
+}
+
+// Keys typed while the program is held reach its keyboard buffer before it goes on.
+export async function typeWhileHeld(page, keys) {
+  const session = await page.createCDPSession();
+  for (const key of keys) {
+    if (typeof key === 'string') {
+      await page.keyboard.press(key);
+    } else {
+      await session.send('Input.dispatchKeyEvent', {type: 'keyDown', ...key});
+      await session.send('Input.dispatchKeyEvent', {type: 'keyUp', key: key.key, code: key.code});
+    }
+  }
+  await waitFor(page, () => window.trelunax.queuedEvents() === 0);
+}
+
+// The canvas as 8-bit RGB, the mode's own size.
+export async function canvasRgb(page) {
+  const {width, height, rgba} = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return {width: canvas.width, height: canvas.height, rgba: Array.from(data)};
+  });
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0, o = 0; i < rgba.length; i += 4) {
+    rgb[o++] = rgba[i];
+    rgb[o++] = rgba[i + 1];
+    rgb[o++] = rgba[i + 2];
+  }
+  return {width, height, rgb};
+}
+
+function clockLine(timeOfDayCs) {
+  const two = (n) => String(n).padStart(2, '0');
+  const seconds = Math.floor(timeOfDayCs / 100);
+  return `clock ${two(Math.floor(seconds / 3600))}:${two(Math.floor(seconds / 60) % 60)}:` +
+         `${two(seconds % 60)}.${two(timeOfDayCs % 100)}`;
+}
+
+// Runs the native headless runner on a script in a fresh working folder with this font,
+// started at the page's clock (no font file when font is null). Returns the folder, its standard output's events and a reader
+// of the shots it wrote.
+export function runHeadless(lines, {startClockCs, font}) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-headless-'));
+  fs.mkdirSync(path.join(folder, 'fonty'));
+  if (font !== null) fs.writeFileSync(path.join(folder, 'fonty', 'kamenic8.fon'), font);
+  const script = [clockLine(startClockCs), ...lines].join('\n') + '\n';
+  let output;
+  try {
+    output = execFileSync(headlessRunner, ['-'], {cwd: folder, input: script});
+  } catch (failure) {
+    output = failure.stdout;  // a run the stop time ends exits 124
+  }
+  const events = output.toString().trim().split('\n').map((line) => JSON.parse(line));
+  const shot = (name) => {
+    const file = path.join(folder, name);
+    const size = execFileSync('identify', ['-format', '%w %h', file]).toString().split(' ');
+    const rgb = execFileSync('convert', [file, '-depth', '8', 'rgb:-'], {maxBuffer: 1 << 24});
+    return {width: Number(size[0]), height: Number(size[1]), rgb};
+  };
+  const json = (name) => JSON.parse(fs.readFileSync(path.join(folder, name)));
+  return {events, shot, json};
+}
+
+export function shippedFont() {
+  return fs.readFileSync(path.join(siteDir, 'fonty', 'kamenic8.fon'));
+}
+
+// How many pixels differ, for a message that says more than "not equal".
+export function differingPixels(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return `size ${a.width}x${a.height} vs ${b.width}x${b.height}`;
+  let count = 0;
+  for (let i = 0; i < a.rgb.length; i += 3) {
+    if (a.rgb[i] !== b.rgb[i] || a.rgb[i + 1] !== b.rgb[i + 1] || a.rgb[i + 2] !== b.rgb[i + 2]) ++count;
+  }
+  return count;
+}

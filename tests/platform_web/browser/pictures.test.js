@@ -1,0 +1,62 @@
+// The page shows the program's picture pixel for pixel as the native program makes it, at
+// the same moments, with the keys typed on the page's keyboard.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+
+import {canvasRgb, differingPixels, holdAt, launchBrowser, openPage, runHeadless, serveSite,
+        shippedFont, siteFiles, typeWhileHeld} from './page_session.js';
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+  await site.close();
+});
+
+function assertSamePicture(page, reference, what) {
+  assert.equal(differingPixels(page, reference), 0, what);
+  assert.ok(page.rgb.equals(reference.rgb), what);
+}
+
+test('growth, the editor with a typed and a Czech letter, and the help screen', async () => {
+  const {page, failures} = await openPage(browser, site, '?hold=pass:1');
+  await page.waitForFunction(() => window.trelunax.state.held !== null, {timeout: 20000});
+  const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
+  const shots = {};
+  shots.pass1 = await canvasRgb(page);
+  await holdAt(page, 'pass:4');
+  shots.pass4 = await canvasRgb(page);
+  await typeWhileHeld(page, ['Enter']);  // read at the end of pass 4: editor mode
+  await holdAt(page, 'time:0.2');
+  await typeWhileHeld(page, ['a']);
+  await holdAt(page, 'time:0.4');
+  await typeWhileHeld(page, [{key: 'ř', code: 'Digit5', text: 'ř'}]);
+  await holdAt(page, 'time:0.7');
+  shots.editor = await canvasRgb(page);
+  await typeWhileHeld(page, ['Escape']);  // back to growing
+  await holdAt(page, 'time:0.8');
+  await typeWhileHeld(page, ['Escape']);  // the help screen
+  await holdAt(page, 'time:1.5');
+  shots.help = await canvasRgb(page);
+
+  const native = runHeadless([
+    'stop 3',
+    'pass 1 shot pass1.png', 'pass 4 shot pass4.png', 'pass 4 key Enter',
+    'at 0.2 key a', 'at 0.4 key code:253', 'at 0.7 shot editor.png', 'at 0.7 key Esc',
+    'at 0.8 key Esc', 'at 1.5 shot help.png', 'at 1.5 key Space',
+  ], {startClockCs, font: shippedFont()});
+  assert.equal(native.events.at(-1).event, 'exit', 'the native run went the same way');
+  for (const name of ['pass1', 'pass4', 'editor', 'help'])
+    assertSamePicture(shots[name], native.shot(name + '.png'), name);
+  assert.equal(shots.help.height, 350);
+  assert.deepEqual(failures, []);
+});
+
+test('the page asks for nothing but its own files', () => {
+  assert.ok(site.requests.length >= siteFiles.length - 1);
+  for (const url of site.requests) assert.ok(siteFiles.includes(url.split('?')[0]), url);
+});

@@ -1,0 +1,110 @@
+#include "platform/web/page_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::web {
+namespace {
+
+KeyString ext(int scan_code) {
+    return extended_key(static_cast<unsigned char>(scan_code));
+}
+KeyString chr(int code) {
+    return character_key(static_cast<unsigned char>(code));
+}
+
+struct KeyCase {
+    const char* what;
+    PageKey key;
+    KeyString expected;
+};
+
+constexpr std::uint32_t none = 0;
+
+const KeyCase key_cases[] = {
+    {"Enter", {"Enter", 0, none}, chr(13)},
+    {"keypad Enter", {"NumpadEnter", 0, none}, chr(13)},
+    {"Ctrl+Enter", {"Enter", 0, ctrl_held}, chr(10)},
+    {"Esc", {"Escape", 0, none}, chr(27)},
+    {"Backspace", {"Backspace", 0, none}, chr(8)},
+    {"Ctrl+Backspace", {"Backspace", 0, ctrl_held}, chr(127)},
+    {"Tab", {"Tab", 0, none}, chr(9)},
+    {"Shift+Tab", {"Tab", 0, shift_held}, ext(15)},
+    {"F1", {"F1", 0, none}, ext(59)},
+    {"F10", {"F10", 0, none}, ext(68)},
+    {"Shift+F1", {"F1", 0, shift_held}, ext(84)},
+    {"Ctrl+F10", {"F10", 0, ctrl_held}, ext(103)},
+    {"Alt+F1", {"F1", 0, alt_held}, ext(104)},
+    {"F11 is the page's", {"F11", 0, none}, {}},
+    {"Up", {"ArrowUp", 0, none}, ext(72)},
+    {"Down", {"ArrowDown", 0, none}, ext(80)},
+    {"Left", {"ArrowLeft", 0, none}, ext(75)},
+    {"Right", {"ArrowRight", 0, none}, ext(77)},
+    {"Home", {"Home", 0, none}, ext(71)},
+    {"End", {"End", 0, none}, ext(79)},
+    {"PgUp", {"PageUp", 0, none}, ext(73)},
+    {"PgDn", {"PageDown", 0, none}, ext(81)},
+    {"Insert", {"Insert", 0, none}, ext(82)},
+    {"Delete", {"Delete", 0, none}, ext(83)},
+    {"Ctrl+Home", {"Home", 0, ctrl_held}, ext(119)},
+    {"Ctrl+Up has no code", {"ArrowUp", 0, ctrl_held}, {}},
+    {"keypad 7 without NumLock", {"Numpad7", 0, none}, ext(71)},
+    {"keypad 7 with NumLock types", {"Numpad7", U'7', none}, chr('7')},
+    {"keypad point without NumLock", {"NumpadDecimal", 0, none}, ext(83)},
+    {"plus", {"Equal", U'+', shift_held}, chr('+')},
+    {"keypad minus", {"NumpadSubtract", U'-', none}, chr('-')},
+    {"space", {"Space", U' ', none}, chr(' ')},
+    {"r with caron", {"Digit5", U'ř', none}, chr(253)},
+    {"capital C with caron", {"KeyC", U'Č', shift_held}, chr(172)},
+    {"u with ring", {"Semicolon", U'ů', none}, chr(133)},
+    {"a character the code page lacks", {"KeyE", U'€', none}, {}},
+    {"a dead key", {"Equal", 0, none}, {}},
+    {"Ctrl+A", {"KeyA", U'a', ctrl_held}, chr(1)},
+    {"Ctrl+Z on QWERTZ", {"KeyY", U'z', ctrl_held}, chr(26)},
+    {"Ctrl+letter of a layout without Latin letters", {"KeyC", U'с', ctrl_held}, chr(3)},
+    {"Alt+X", {"KeyX", U'x', alt_held}, ext(45)},
+    {"Alt+1", {"Digit1", U'1', alt_held}, ext(120)},
+    {"Alt+0", {"Digit0", U'0', alt_held}, ext(129)},
+    {"Alt+minus", {"Minus", U'-', alt_held}, ext(130)},
+    {"Alt+equals", {"Equal", U'=', alt_held}, ext(131)},
+    {"Alt with a key the BIOS has no code for", {"Comma", U',', alt_held}, {}},
+};
+
+TEST(PageKeys, EachKeyGivesTheWindowsKeyString) {
+    for (const KeyCase& c : key_cases) EXPECT_EQ(key_string_for(c.key), c.expected) << c.what;
+}
+
+void type_code(PageKeyboard& keyboard, KeyBuffer& keys, std::initializer_list<const char*> digits) {
+    keyboard.key_down({"AltLeft", 0, alt_held}, keys);
+    for (const char* digit : digits) {
+        keyboard.key_down({digit, 0, alt_held}, keys);
+        keyboard.key_up({digit, 0, alt_held}, keys);
+    }
+}
+
+TEST(PageKeyboard, AltAndKeypadDigitsTypeTheCodeOnceAltIsLetGo) {
+    KeyBuffer keys;
+    PageKeyboard keyboard;
+    type_code(keyboard, keys, {"Numpad2", "Numpad5", "Numpad3"});
+    EXPECT_TRUE(keys.empty()) << "nothing while Alt is held";
+    keyboard.key_up({"AltLeft", 0, none}, keys);
+    EXPECT_EQ(keys.pop(), chr(253));
+    type_code(keyboard, keys, {"Numpad1", "Numpad0", "Numpad0", "Numpad0"});
+    keyboard.key_up({"AltRight", 0, none}, keys);
+    EXPECT_EQ(keys.pop(), chr(232)) << "1000 mod 256";
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST(PageKeyboard, AZeroCodeAndAFocusLostTypeNothing) {
+    KeyBuffer keys;
+    PageKeyboard keyboard;
+    keyboard.key_down({"Numpad0", 0, alt_held}, keys);
+    keyboard.key_up({"AltRight", 0, none}, keys);
+    keyboard.key_down({"Numpad6", 0, alt_held}, keys);
+    keyboard.key_down({"Numpad5", 0, alt_held}, keys);
+    keyboard.focus_lost();
+    keyboard.key_up({"AltLeft", 0, none}, keys);
+    EXPECT_TRUE(keys.empty());
+}
+
+}  // namespace
+}  // namespace platform::web
