@@ -133,8 +133,7 @@ bool PageHost::hold_due() const {
 // The program stands still, its picture shown, while the page looks at it and types keys.
 void PageHost::hold() {
     paint();
-    page_held(static_cast<double>(program_passes()),
-              static_cast<double>(machine().now_us));
+    page_held(static_cast<double>(program_passes()), static_cast<double>(machine().now_us));
     while (hold_due() && !restart_asked_) {
         emscripten_sleep(page_poll_ms);
         take_page_events();

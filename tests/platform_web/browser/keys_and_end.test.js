@@ -2,28 +2,19 @@
 // the program, and the page offers to start it again; a font dropped on the page starts the
 // program again with it, or on the help screen when it cannot be read.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {canvasRgb, differingPixels, holdAt, launchBrowser, openPage, runHeadless, serveSite,
+import {canvasRgb, differingPixels, holdAt, openPage, runHeadless, sharedSession,
         shippedFont, typeWhileHeld, waitFor} from './page_session.js';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const session = sharedSession();
 
 // As the native program sees them: "+" at the fastest, then "-" until past the slowest.
 const slower_presses = 51;
 
 test('speed keys at both limits sound the tone; Esc and a key end; the page offers a restart',
      async () => {
-  const {page, failures} = await openPage(browser, site, '?hold=pass:1');
+  const {page, failures} = await openPage(session, '?hold=pass:1');
   await waitFor(page, () => window.trelunax.state.held !== null);
   const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
   await typeWhileHeld(page, ['+']);
@@ -69,7 +60,7 @@ async function dropFont(page, bytes, readable) {
 
 test('a font dropped on the page starts the program again with it; an unreadable one gives the help screen',
      async () => {
-  const {page, failures} = await openPage(browser, site, '?hold=pass:1');
+  const {page, failures} = await openPage(session, '?hold=pass:1');
   await waitFor(page, () => window.trelunax.state.held !== null);
   // Any bytes make a font: the glyphs grow as they give them.
   const oddFont = Array.from({length: 1000}, (_, i) => (i * 37) & 0xFF);

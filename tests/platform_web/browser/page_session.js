@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import {after, before} from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const siteDir = process.env.TRELUNAX_SITE_DIR;
@@ -53,14 +54,30 @@ export async function launchBrowser() {
                            userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-chromium-'))});
 }
 
-export async function openPage(browser, site, query = '') {
+// One server and one browser for the tests of a file: the object gets both before they run.
+export function sharedSession() {
+  const session = {site: null, browser: null};
+  before(async () => {
+    session.site = await serveSite();
+    session.browser = await launchBrowser();
+  });
+  after(async () => {
+    await session.browser.close();
+    await session.site.close();
+  });
+  return session;
+}
+
+export async function openPage({browser, site}, query = '') {
   const page = await browser.newPage();
   const failures = [];
+  const requested = [];  // every address the page asked for, wherever it points
+  page.on('request', (request) => requested.push(request.url()));
   page.on('pageerror', (error) => failures.push(String(error)));
   page.on('requestfailed', (request) => failures.push('failed ' + request.url()));
   await page.setViewport({width: 800, height: 640});
   await page.goto(site.url + query);
-  return {page, failures};
+  return {page, failures, requested};
 }
 
 export async function waitFor(page, condition, argument, timeoutMs = 20000) {

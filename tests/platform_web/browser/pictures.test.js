@@ -1,21 +1,13 @@
 // The page shows the program's picture pixel for pixel as the native program makes it, at
 // the same moments, with the keys typed on the page's keyboard.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {canvasRgb, differingPixels, holdAt, launchBrowser, openPage, runHeadless, serveSite,
+import {canvasRgb, differingPixels, holdAt, openPage, runHeadless, sharedSession,
         shippedFont, siteFiles, typeWhileHeld} from './page_session.js';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const session = sharedSession();
+let requested = [];
 
 function assertSamePicture(page, reference, what) {
   assert.equal(differingPixels(page, reference), 0, what);
@@ -23,7 +15,9 @@ function assertSamePicture(page, reference, what) {
 }
 
 test('growth, the editor with a typed and a Czech letter, and the help screen', async () => {
-  const {page, failures} = await openPage(browser, site, '?hold=pass:1');
+  const opened = await openPage(session, '?hold=pass:1');
+  const {page, failures} = opened;
+  requested = opened.requested;
   await page.waitForFunction(() => window.trelunax.state.held !== null, {timeout: 20000});
   const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
   const shots = {};
@@ -57,6 +51,9 @@ test('growth, the editor with a typed and a Czech letter, and the help screen', 
 });
 
 test('the page asks for nothing but its own files', () => {
-  assert.ok(site.requests.length >= siteFiles.length - 1);
-  for (const url of site.requests) assert.ok(siteFiles.includes(url.split('?')[0]), url);
+  assert.ok(requested.length >= siteFiles.length - 1);
+  for (const url of requested) {
+    assert.ok(url.startsWith(session.site.url), url);
+    assert.ok(siteFiles.includes('/' + url.slice(session.site.url.length).split('?')[0]), url);
+  }
 });
