@@ -69,12 +69,40 @@ KeyString alt_key(std::string_view code) {
     return {};
 }
 
-// Ctrl with a letter of the layout in use, or else of the key's place.
+struct CtrlSymbol {
+    char32_t character;
+    std::string_view code;
+    unsigned char typed;  // a character code, or with none_typed the NUL key
+};
+constexpr unsigned char none_typed = 0;
+
+// Ctrl with the keys of [ \ ] ^ _ gives the codes that follow the letters' (Esc for [), and
+// Ctrl with 2 (@) the NUL key.
+constexpr std::array<CtrlSymbol, 6> ctrl_symbols = {{
+    {U'[', "BracketLeft"sv, code::esc},
+    {U'\\', "Backslash"sv, 28},
+    {U']', "BracketRight"sv, 29},
+    {U'6', "Digit6"sv, 30},
+    {U'-', "Minus"sv, 31},
+    {U'2', "Digit2"sv, none_typed},
+}};
+
+KeyString ctrl_symbol(const CtrlSymbol& symbol) {
+    return symbol.typed == none_typed ? extended_key(ctrl_2_scan_code)
+                                      : character_key(symbol.typed);
+}
+
+// Ctrl with a letter gives its place in the alphabet. The key of the layout in use counts
+// first, else the key at that place on the PC's keyboard.
 KeyString ctrl_key(const PageKey& key) {
     const char32_t c = key.character;
     if (c >= U'a' && c <= U'z') return ctrl_letter(static_cast<int>(c - U'a'));
     if (c >= U'A' && c <= U'Z') return ctrl_letter(static_cast<int>(c - U'A'));
+    for (const CtrlSymbol& symbol : ctrl_symbols)
+        if (c == symbol.character) return ctrl_symbol(symbol);
     if (const int letter = letter_index(key.code); letter >= 0) return ctrl_letter(letter);
+    for (const CtrlSymbol& symbol : ctrl_symbols)
+        if (key.code == symbol.code) return ctrl_symbol(symbol);
     return {};
 }
 
