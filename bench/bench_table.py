@@ -149,6 +149,39 @@ def window_rows(window):
     return rows
 
 
+def page_rows(page, window):
+    general_reason = page.get("reason", "not measured")
+    rows = []
+    size = page.get("page_bytes")
+    figure = "bytes of the page, each file gzip-compressed (KB)"
+    if size is None:
+        rows.append(not_measured(figure, "-", "< 150 KB", general_reason))
+    else:
+        rows.append(row(figure, size["compressed"] / 1000,
+                        "all files as served: %.1f KB" % (size["plain"] / 1000), "< 150 KB",
+                        size["compressed"] < 150_000, "KB"))
+    figure = "page load to first picture, ms (median of 7 loads from 127.0.0.1)"
+    first = page.get("first_picture_ms")
+    if first is None:
+        rows.append(not_measured(figure, "-", "< 200 ms", general_reason))
+    else:
+        rows.append(row(figure, first, "-", "< 200 ms", first < 200, "ms"))
+    for key, what in (("cpu_growing_delay_0", "growing at delay 0"),
+                      ("cpu_help", "on the help screen")):
+        figure = "CPU of the page's renderer process %s (headless Chromium, 10 s)" % what
+        share, window_share = page.get(key), window.get(key)
+        if not isinstance(share, float):
+            rows.append(not_measured(figure, "the window's", "<= 2x the window's",
+                                     general_reason))
+        elif not isinstance(window_share, float):
+            rows.append(not_measured(figure, "the window's", "<= 2x the window's",
+                                     "the window's figure was not measured"))
+        else:
+            rows.append(row(figure, share, "the window's: %.1f %%" % (100 * window_share),
+                            "<= 2x the window's", share <= 2 * window_share, "share"))
+    return rows
+
+
 def shown_value(entry):
     value, unit = entry["value"], entry[UNIT]
     if value is None:
@@ -159,6 +192,8 @@ def shown_value(entry):
         return "%.0f ms" % value
     if unit == "MiB":
         return "%.1f MiB" % value
+    if unit == "KB":
+        return "%.1f KB" % value
     return "%.3fx" % value if value < 0.1 else "%.2fx" % value
 
 
@@ -212,6 +247,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--micro", required=True, help="folder of Google Benchmark JSON files")
     parser.add_argument("--window", required=True, help="window_figures.py output")
+    parser.add_argument("--page", help="page_figures.mjs output")
     parser.add_argument("--out", required=True)
     arguments = parser.parse_args()
     micro = MicroResults(arguments.micro)
@@ -219,7 +255,13 @@ def main():
         window = json.load(open(arguments.window))
     except (OSError, json.JSONDecodeError) as failure:
         window = {"reason": "no window figures: %s" % failure}
-    rows = micro_rows(micro) + window_rows(window)
+    page = {"reason": "the page figures were not taken"}
+    if arguments.page:
+        try:
+            page = json.load(open(arguments.page))
+        except (OSError, json.JSONDecodeError) as failure:
+            page = {"reason": "no page figures: %s" % failure}
+    rows = micro_rows(micro) + window_rows(window) + page_rows(page, window)
     print_table(rows, micro, window)
     os.makedirs(os.path.dirname(os.path.abspath(arguments.out)), exist_ok=True)
     with open(arguments.out, "w") as out:

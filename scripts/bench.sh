@@ -32,4 +32,8 @@ done
 echo "running the window figures (about a minute)" >&2
 python3 "$root/bench/window_figures.py" --build-dir "$build_dir" --out "$work/window.json"
 
-python3 "$root/bench/bench_table.py" --micro "$work" --window "$work/window.json" --out "$output"
+echo "running the page figures in the browser (about a minute)" >&2
+node "$root/bench/page_figures.mjs" "$root/build/web" "$work/page.json"
+
+python3 "$root/bench/bench_table.py" --micro "$work" --window "$work/window.json" \
+  --page "$work/page.json" --out "$output"
