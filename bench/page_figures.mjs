@@ -49,7 +49,7 @@ async function coreShare(browserSession, type) {
 }
 
 async function measure() {
-  const session = await import('../tests/platform_web/browser/page_session.js');
+  const session = await import('../tests/platform/web/browser/page_session.js');
   figures.page_bytes = pageBytes(session.siteFiles);
   const site = await session.serveSite();
   const browser = await session.launchBrowser();
