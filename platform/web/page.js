@@ -201,10 +201,12 @@
       setMode(height) {
         if (height > 0 && canvas.height !== height) canvas.height = height;
       },
-      paint(heap, pixels, firstLine, lineCount) {
+      // The lines' pixels stay in the program's memory; only the changed part is copied.
+      paint(heap, pixels, firstLine, lineCount, firstX, width) {
         const bytes = new Uint8ClampedArray(heap.buffer, pixels + firstLine * screenWidth * rgbaBytes,
                                             lineCount * screenWidth * rgbaBytes);
-        context.putImageData(new ImageData(bytes, screenWidth, lineCount), 0, firstLine);
+        context.putImageData(new ImageData(bytes, screenWidth, lineCount), 0, firstLine,
+                             firstX, 0, width, lineCount);
         if (state.firstPictureMs === null) state.firstPictureMs = performance.now();
       },
       // Tones follow one another in the order asked, as the PC's speaker plays them.

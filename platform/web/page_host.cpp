@@ -16,7 +16,8 @@ extern "C" {
 // NUL-ended string and [character, modifiers] in info.
 int page_take_event(char* code, int code_size, std::int32_t* info);
 void page_set_mode(int height);
-void page_paint(const std::uint8_t* rgba, int first_line, int line_count);
+// Lines first_line .. of the picture, of them only the pixels from first_x on, width wide.
+void page_paint(const std::uint8_t* rgba, int first_line, int line_count, int first_x, int width);
 void page_tone(int frequency_hz, double duration_ticks, double duration_s);
 void page_silence();
 void page_started(int time_of_day_cs);
@@ -121,8 +122,9 @@ void PageHost::take_page_requests() {
 }
 
 void PageHost::paint() {
-    for (const LineRun& run : picture_.update(machine().adapter))
-        page_paint(picture_.rgba(), run.first, run.count);
+    for (const ChangedArea& area : picture_.update(machine().adapter))
+        page_paint(picture_.rgba(), area.first_line, area.line_count,
+                   area.first_group * pixels_per_group, area.group_count * pixels_per_group);
 }
 
 bool PageHost::hold_due() const {

@@ -12,8 +12,8 @@ mergeInto(LibraryManager.library, {
   page_set_mode: function (height) {
     Module.page.setMode(height);
   },
-  page_paint: function (rgba, firstLine, lineCount) {
-    Module.page.paint(HEAPU8, rgba, firstLine, lineCount);
+  page_paint: function (rgba, firstLine, lineCount, firstX, width) {
+    Module.page.paint(HEAPU8, rgba, firstLine, lineCount, firstX, width);
   },
   page_tone: function (frequencyHz, durationTicks, durationS) {
     Module.page.tone(frequencyHz, durationTicks, durationS);
