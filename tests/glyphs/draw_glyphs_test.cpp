@@ -2,135 +2,137 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/machine.h"
 #include "platform/services.h"
 #include "tests/support/font_fixture.h"
-#include "tests/support/plane_bytes.h"
+#include "tests/support/screen_bitmap.h"
 #include "tests/support/test_host.h"
 
 namespace {
 
 using platform::machine;
+using platform::Point;
+using testing_support::Bitmap;
+using testing_support::expect_screen;
 
-constexpr std::int16_t light_cyan = 11;
-constexpr std::int16_t blue = 1;
-constexpr int line_bytes = 80;
-constexpr int last_plane_byte = line_bytes * 480 - 1;
-constexpr std::uint8_t untouched = 0x5A;
+constexpr int light_cyan = platform::colour::light_cyan;
+constexpr int blue = platform::colour::blue;
+constexpr int untouched = 5;
+constexpr std::size_t record_bytes = 16;
+constexpr std::size_t table_bytes = 256 * record_bytes;
 
-using Planes = std::vector<std::vector<std::uint8_t>>;  // [plane][offset]
+// Eight rows of eight pixels, '#' for the glyph's own.
+using Glyph = std::array<const char*, 8>;
+
+constexpr Glyph letter_a = {"..##....", ".#..#...", "#....#..", "#....#..",
+                            "######..", "#....#..", "#....#..", "........"};
+constexpr Glyph letter_b = {"#####...", "#....#..", "#....#..", "#####...",
+                            "#....#..", "#....#..", "#####...", "........"};
+constexpr Glyph frame = {"########", "#......#", "#......#", "#......#",
+                         "#......#", "#......#", "#......#", "########"};
+constexpr Glyph diagonal = {"#.......", ".#......", "..#.....", "...#....",
+                            "....#...", ".....#..", "......#.", ".......#"};
+constexpr Glyph blank = {"........", "........", "........", "........",
+                         "........", "........", "........", "........"};
+
+// A font table with these glyphs in the first eight bytes of their records and every other
+// byte 0.
+state::FontTable font_of(const std::vector<std::pair<unsigned char, Glyph>>& glyphs) {
+    state::FontTable font{std::vector<std::uint8_t>(table_bytes, 0)};
+    for (const auto& [code, glyph] : glyphs)
+        for (std::size_t r = 0; r < glyph.size(); ++r) {
+            std::uint8_t row = 0;
+            for (int x = 0; x < 8; ++x) row |= glyph[r][x] == '#' ? 0x80 >> x : 0;
+            font.bytes[record_bytes * code + r] = row;
+        }
+    return font;
+}
+
+// The cell with its top-left pixel at `at` as the glyph shows in these colours.
+Bitmap cell(Point at, const Glyph& glyph, int foreground, int background) {
+    const char* const digits = "0123456789abcdef";
+    Bitmap bitmap{at, {}};
+    for (const char* row : glyph) {
+        std::string pixels(row);
+        for (char& pixel : pixels) pixel = digits[pixel == '#' ? foreground : background];
+        bitmap.rows.push_back(pixels);
+    }
+    return bitmap;
+}
 
 class DrawGlyphs : public ::testing::Test {
   protected:
     void SetUp() override {
         testing_support::start_test_machine(host);
         platform::set_mode(platform::VideoMode::vga_640x480);
-    }
-
-    static std::uint8_t plane_byte(int plane, int offset) {
-        return machine().adapter.memory().byte(plane, static_cast<std::uint16_t>(offset));
-    }
-    static void fill_memory(std::uint8_t value) {
-        testing_support::fill_planes(machine().adapter,
-                                     [value](int, std::uint16_t) { return value; });
-    }
-    static Planes memory_now() {
-        Planes planes;
-        for (int p = 0; p < platform::plane_count; ++p) {
-            const auto& plane = machine().adapter.memory().plane(p);
-            planes.emplace_back(plane.begin(), plane.end());
-        }
-        return planes;
-    }
-    // What 11 on 1 puts in each plane: plane 0 all set, planes 1 and 3 the glyph, plane 2 none.
-    void expect_light_cyan_on_blue(Planes& expected, int offset, unsigned char code) const {
-        for (int r = 0; r < 8; ++r) {
-            const std::uint8_t row = font.bytes[16 * code + r];
-            const int at = offset + line_bytes * r;
-            expected[0][at] = 0xFF;
-            expected[1][at] = row;
-            expected[2][at] = 0x00;
-            expected[3][at] = row;
-        }
+        platform::filled_box({0, 0}, {639, 479}, untouched);
     }
 
     testing_support::TestHost host;
-    state::FontTable font{testing_support::patterned_font()};
+    const state::FontTable font =
+        font_of({{0, frame}, {'A', letter_a}, {'B', letter_b}, {255, diagonal}});
 };
 
-TEST_F(DrawGlyphs, LightCyanOnBlueFillsPlaneZeroClearsPlaneTwoAndCopiesTheGlyphToOneAndThree) {
-    // Code 0 reads bytes 0..7 of the table and code 255 bytes 4080..4087.
-    for (const unsigned char code : {0, 65, 255}) {
-        fill_memory(untouched);
+// The first record, one between and the last: each code draws its own glyph, leftmost pixel
+// in the high bit, in the cell at pixel row 8 and byte column 3, and nothing else changes.
+TEST_F(DrawGlyphs, EachCodeDrawsItsOwnGlyphInItsCellAndNothingElse) {
+    const std::pair<unsigned char, Glyph> cases[] = {{0, frame}, {'A', letter_a}, {255, diagonal}};
+    for (const auto& [code, glyph] : cases) {
+        SCOPED_TRACE(int(code));
+        platform::filled_box({0, 0}, {639, 479}, untouched);
         glyphs::draw_glyphs(std::string(1, static_cast<char>(code)), font, light_cyan, blue, 8, 3);
-        for (int r = 0; r < 8; ++r) {
-            const int at = line_bytes * (8 + r) + 3;
-            const std::uint8_t row = font.bytes[16 * code + r];
-            EXPECT_EQ(plane_byte(0, at), 0xFF) << int(code) << " row " << r;
-            EXPECT_EQ(plane_byte(1, at), row) << int(code) << " row " << r;
-            EXPECT_EQ(plane_byte(2, at), 0x00) << int(code) << " row " << r;
-            EXPECT_EQ(plane_byte(3, at), row) << int(code) << " row " << r;
-        }
+        expect_screen({cell({24, 8}, glyph, light_cyan, blue)}, untouched);
     }
 }
 
 TEST_F(DrawGlyphs, EveryColourPairPaintsGlyphPixelsInTheForegroundAndAllOthersInTheBackground) {
     // The same cell again and again: each drawing must replace the whole cell. Foreground equal
     // to background and 0 on 15 are among the pairs.
-    const unsigned char code = 'g';
-    for (std::int16_t fg = 0; fg < 16; ++fg)
-        for (std::int16_t bg = 0; bg < 16; ++bg) {
-            glyphs::draw_glyphs("g", font, fg, bg, 16, 10);
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x) {
-                    const bool set = (font.bytes[16 * code + y] >> (7 - x)) & 1;
-                    ASSERT_EQ(machine().adapter.pixel(80 + x, 16 + y), set ? fg : bg)
-                        << "fg " << fg << " bg " << bg << " x " << x << " y " << y;
-                }
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 16; ++bg) {
+            glyphs::draw_glyphs("A", font, static_cast<std::int16_t>(fg),
+                                static_cast<std::int16_t>(bg), 16, 10);
+            ASSERT_EQ(testing_support::screen_bitmap({80, 16}, 8, 8).rows,
+                      cell({80, 16}, letter_a, fg, bg).rows)
+                << "fg " << fg << " bg " << bg;
         }
 }
 
-TEST_F(DrawGlyphs, CornerCellsTakeTheirEightOffsetsInEveryPlaneAndNothingElse) {
+TEST_F(DrawGlyphs, TheCornerCellsOfTheScreenTakeTheirOwnPixels) {
     struct Case {
         std::int16_t pixel_row;
         std::int16_t byte_column;
-        int first_offset;
+        Point at;
     };
     const Case cases[] = {
-        {0, 0, 0},                         // row 1, column 1
-        {472, 79, line_bytes * 472 + 79},  // row 60, column 80
+        {0, 0, {0, 0}},         // row 1, column 1
+        {472, 79, {632, 472}},  // row 60, column 80
     };
     for (const auto& c : cases) {
-        fill_memory(untouched);
-        Planes expected = memory_now();
-        expect_light_cyan_on_blue(expected, c.first_offset, 'Q');
-        glyphs::draw_glyphs("Q", font, light_cyan, blue, c.pixel_row, c.byte_column);
-        EXPECT_EQ(memory_now(), expected) << "pixel row " << c.pixel_row;
+        SCOPED_TRACE(c.pixel_row);
+        platform::filled_box({0, 0}, {639, 479}, untouched);
+        glyphs::draw_glyphs("B", font, light_cyan, blue, c.pixel_row, c.byte_column);
+        expect_screen({cell(c.at, letter_b, light_cyan, blue)}, untouched);
     }
-    EXPECT_EQ(cases[1].first_offset + line_bytes * 7, last_plane_byte);
 }
 
 TEST_F(DrawGlyphs, TextPastByteColumn79ContinuesAtColumnZeroEightScanLinesDown) {
-    fill_memory(untouched);
-    Planes expected = memory_now();
-    expect_light_cyan_on_blue(expected, 79, 'A');
-    expect_light_cyan_on_blue(expected, line_bytes * 8, 'B');
     glyphs::draw_glyphs("AB", font, light_cyan, blue, 0, 79);
-    EXPECT_EQ(memory_now(), expected);
-    EXPECT_EQ(plane_byte(0, line_bytes), untouched);  // not scan line 1
+    expect_screen(
+        {cell({632, 0}, letter_a, light_cyan, blue), cell({0, 8}, letter_b, light_cyan, blue)},
+        untouched);
 }
 
 TEST_F(DrawGlyphs, RegistersLeftBehindByOtherCodeChangeNothingAndAllPlanesAreEnabledAfter) {
-    for (const std::string text : {"", "x", "three chars"}) {
+    for (const std::string text : {"", "A", "BAB"}) {
+        SCOPED_TRACE('"' + text + '"');
         auto& adapter = machine().adapter;
-        fill_memory(untouched);
-        Planes expected = memory_now();
-        for (std::size_t i = 0; i < text.size(); ++i)
-            expect_light_cyan_on_blue(expected, line_bytes * 40 + static_cast<int>(i) + 2,
-                                      static_cast<unsigned char>(text[i]));
+        platform::filled_box({0, 0}, {639, 479}, untouched);
         // Leave other settings behind, as another piece of code might: two planes, half the
         // bits, and other registers selected.
         adapter.out(platform::graphics_index_port, platform::bit_mask_index);
@@ -141,45 +143,53 @@ TEST_F(DrawGlyphs, RegistersLeftBehindByOtherCodeChangeNothingAndAllPlanesAreEna
         adapter.out(platform::graphics_index_port, 5);
 
         glyphs::draw_glyphs(text, font, light_cyan, blue, 40, 2);
-        EXPECT_EQ(memory_now(), expected) << '"' << text << '"';
+        std::vector<Bitmap> expected;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            expected.push_back(cell({8 * (2 + static_cast<int>(i)), 40},
+                                    text[i] == 'A' ? letter_a : letter_b, light_cyan, blue));
+        expect_screen(expected, untouched);
 
-        // The next byte written through the window lands whole in all four planes.
+        // The next byte written through the window lands whole in all four planes: white
+        // where its bits are set, black elsewhere.
         adapter.write(0, 0x81);
-        for (int p = 0; p < platform::plane_count; ++p)
-            EXPECT_EQ(plane_byte(p, 0), 0x81) << '"' << text << "\" plane " << p;
+        EXPECT_EQ(testing_support::screen_bitmap({0, 0}, 8, 1).rows,
+                  std::vector<std::string>{"f000000f"});
     }
 }
 
 TEST_F(DrawGlyphs, RecordBytes8To15AndRecords0To31NeverReachTheScreen) {
     auto draw_every_cell_code = [](const state::FontTable& table) {
-        machine().adapter.memory().clear();
+        platform::filled_box({0, 0}, {639, 479}, 0);
         for (int code = 32; code <= 255; ++code) {
-            const int cell = code - 32;
+            const int cell_number = code - 32;
             glyphs::draw_glyphs(std::string(1, static_cast<char>(code)), table, light_cyan, blue,
-                                static_cast<std::int16_t>(8 * (cell / 80)),
-                                static_cast<std::int16_t>(cell % 80));
+                                static_cast<std::int16_t>(8 * (cell_number / 80)),
+                                static_cast<std::int16_t>(cell_number % 80));
         }
-        return memory_now();
+        return testing_support::screen_bitmap({0, 0}, 640, 24).rows;
     };
-    state::FontTable changed = font;
+    const state::FontTable patterned{testing_support::patterned_font()};
+    state::FontTable changed = patterned;
     for (std::size_t i = 0; i < changed.bytes.size(); ++i)
-        if (i % 16 >= 8 || i < 32 * 16) changed.bytes[i] = static_cast<std::uint8_t>(~i);
-    EXPECT_EQ(draw_every_cell_code(changed), draw_every_cell_code(font));
+        if (i % record_bytes >= 8 || i < 32 * record_bytes)
+            changed.bytes[i] = static_cast<std::uint8_t>(~i);
+    EXPECT_EQ(draw_every_cell_code(changed), draw_every_cell_code(patterned));
 
     // A change in a drawn row does show, so the comparison above can tell.
-    changed.bytes[16 * 'A' + 7] ^= 0x01;
-    EXPECT_NE(draw_every_cell_code(changed), draw_every_cell_code(font));
+    changed.bytes[record_bytes * 'A' + 7] ^= 0x01;
+    EXPECT_NE(draw_every_cell_code(changed), draw_every_cell_code(patterned));
 }
 
 TEST_F(DrawGlyphs, RowsBeyondTheEndOfAShortTableDrawAsNoPixels) {
-    const state::FontTable short_table{testing_support::patterned_font(16 * 'A' + 3)};
+    // The table ends after row 2 of A.
+    state::FontTable short_table = font;
+    short_table.bytes.resize(record_bytes * 'A' + 3);
+    Glyph a_cut_short = blank;
+    for (int r = 0; r < 3; ++r) a_cut_short[r] = letter_a[r];
     glyphs::draw_glyphs("AB", short_table, light_cyan, blue, 0, 0);
-    for (int r = 0; r < 8; ++r) {
-        const std::uint8_t a_row = r < 3 ? font.bytes[16 * 'A' + r] : 0;
-        EXPECT_EQ(plane_byte(1, line_bytes * r), a_row) << "row " << r;
-        EXPECT_EQ(plane_byte(1, line_bytes * r + 1), 0) << "row " << r;
-        EXPECT_EQ(plane_byte(0, line_bytes * r + 1), 0xFF) << "row " << r;
-    }
+    expect_screen(
+        {cell({0, 0}, a_cut_short, light_cyan, blue), cell({8, 0}, blank, light_cyan, blue)},
+        untouched);
 }
 
 }  // namespace

@@ -6,12 +6,16 @@
 
 #include "platform/machine.h"
 #include "platform/services.h"
+#include "tests/support/screen_bitmap.h"
 #include "tests/support/test_host.h"
 
 namespace {
 
 using platform::machine;
 using platform::Point;
+using testing_support::Bitmap;
+using testing_support::draw_bitmap;
+using testing_support::expect_screen;
 
 class DrawingServices : public ::testing::Test {
   protected:
@@ -48,46 +52,6 @@ TEST_F(DrawingServices, SetModeToTheModeInForceChangesNothing) {
     EXPECT_EQ(host.modes.size(), modes_before);
 }
 
-// A rectangle of the screen as rows of colour digits 0..f, its top-left at `at`.
-struct Bitmap {
-    Point at;
-    std::vector<std::string> rows;
-};
-
-Bitmap screen_bitmap(Point at, int width, int height) {
-    Bitmap bitmap{at, {}};
-    for (int y = at.y; y < at.y + height; ++y) {
-        std::string row;
-        for (int x = at.x; x < at.x + width; ++x)
-            row += "0123456789abcdef"[machine().adapter.pixel(x, y)];
-        bitmap.rows.push_back(row);
-    }
-    return bitmap;
-}
-
-void draw_bitmap(const Bitmap& bitmap) {
-    for (std::size_t r = 0; r < bitmap.rows.size(); ++r)
-        for (std::size_t c = 0; c < bitmap.rows[r].size(); ++c)
-            machine().adapter.set_pixel(bitmap.at.x + static_cast<int>(c),
-                                        bitmap.at.y + static_cast<int>(r),
-                                        std::stoi(bitmap.rows[r].substr(c, 1), nullptr, 16));
-}
-
-// The screen holds exactly the bitmap and colour 0 everywhere else, every pixel compared.
-void expect_screen(const Bitmap& expected) {
-    const int height = static_cast<int>(expected.rows.size());
-    const int width = static_cast<int>(expected.rows[0].size());
-    EXPECT_EQ(screen_bitmap(expected.at, width, height).rows, expected.rows);
-    int others = 0;
-    for (int y = 0; y < machine().adapter.height(); ++y)
-        for (int x = 0; x < platform::screen_width; ++x) {
-            const bool inside = x >= expected.at.x && x < expected.at.x + width &&
-                                y >= expected.at.y && y < expected.at.y + height;
-            if (!inside && machine().adapter.pixel(x, y) != 0) ++others;
-        }
-    EXPECT_EQ(others, 0) << "pixels changed outside the bitmap";
-}
-
 TEST_F(DrawingServices, FilledBoxCoversItsEdgesWhicheverCornerComesFirstAndStopsAtTheScreen) {
     struct Case {
         Point corner1, corner2;
@@ -106,25 +70,25 @@ TEST_F(DrawingServices, FilledBoxCoversItsEdgesWhicheverCornerComesFirstAndStops
         SCOPED_TRACE(c.colour);
         platform::filled_box({0, 0}, {639, 479}, 0);
         platform::filled_box(c.corner1, c.corner2, c.colour);
-        expect_screen(c.expected);
+        expect_screen({c.expected});
     }
     expect_rest_state();
 }
 
 TEST_F(DrawingServices, SmallCircleIsTheClosedMidpointOutline) {
     platform::circle({5, 5}, 3.0f, 4);
-    expect_screen({{1, 1},
-                   {
-                       "000000000",
-                       "000444000",
-                       "004000400",
-                       "040000040",
-                       "040000040",
-                       "040000040",
-                       "004000400",
-                       "000444000",
-                       "000000000",
-                   }});
+    expect_screen({{{1, 1},
+                    {
+                        "000000000",
+                        "000444000",
+                        "004000400",
+                        "040000040",
+                        "040000040",
+                        "040000040",
+                        "004000400",
+                        "000444000",
+                        "000000000",
+                    }}});
     expect_rest_state();
 }
 
@@ -160,16 +124,16 @@ TEST_F(DrawingServices, FloodFillStopsAtTheBorderColourAndCrossesOthers) {
                      "11111111",
                  }});
     platform::flood_fill({2, 2}, 14, 4);
-    expect_screen({{0, 0},
-                   {
-                       "11111111",
-                       "14444111",
-                       "14eee411",
-                       "14e4ee41",
-                       "14eeee41",
-                       "14444441",
-                       "11111111",
-                   }});
+    expect_screen({{{0, 0},
+                    {
+                        "11111111",
+                        "14444111",
+                        "14eee411",
+                        "14e4ee41",
+                        "14eeee41",
+                        "14444441",
+                        "11111111",
+                    }}});
     expect_rest_state();
 }
 
