@@ -100,6 +100,30 @@ class ContentsTest(UnpackedTestCase):
                 self.assertEqual((done.returncode, done.stdout + done.stderr), (0, ""))
 
 
+class InstallTest(unittest.TestCase):
+    def test_the_menu_entry_names_the_prefix_installed_into(self):
+        scratch = tempfile.TemporaryDirectory(prefix="trelunax-install-")
+        self.addCleanup(scratch.cleanup)
+        build_folder = os.environ["TRELUNAX_BUILD_FOLDER"]
+        prefix = Path(scratch.name) / "a prefix"
+        done = run(["cmake", "--install", build_folder, "--prefix", prefix])
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        entry_file = prefix / "share/applications/trelunax.desktop"
+        done = run(["desktop-file-validate", entry_file])
+        self.assertEqual((done.returncode, done.stdout + done.stderr), (0, ""))
+        entry = dict(line.split("=", 1) for line in entry_file.read_text().splitlines()
+                     if "=" in line)
+        program, option, data_folder = shlex.split(entry["Exec"])
+        self.assertEqual((program, option), (str(prefix / "games/trelunax"), "--folder"))
+        self.assertTrue(os.access(program, os.X_OK), program)
+        self.assertEqual((Path(data_folder) / FONT_IN_DATA_FOLDER).stat().st_size, FONT_BYTES)
+
+        # A path the entry could not quote is refused rather than written wrong.
+        done = run(["cmake", "--install", build_folder, "--prefix", Path(scratch.name) / "a$b"])
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("cannot name a program", done.stdout + done.stderr)
+
+
 class UnpackedProgramsTest(UnpackedTestCase):
     def test_each_program_tells_its_version(self):
         version = os.environ["TRELUNAX_VERSION"]
