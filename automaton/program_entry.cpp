@@ -4,7 +4,6 @@
 #include "glyphs/draw_glyphs.h"
 #include "help/help_screen.h"
 #include "platform/program.h"
-#include "platform/program_end.h"
 #include "platform/program_view.h"
 #include "platform/services.h"
 #include "state/program_state.h"

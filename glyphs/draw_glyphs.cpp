@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/vga/vga_adapter.h"
+#include "state/cell_field.h"
 
 namespace glyphs {
 namespace {
@@ -10,10 +11,10 @@ namespace {
 using state::glyph_record_bytes;
 using state::glyph_rows_drawn;
 
-constexpr std::uint16_t scan_line_bytes = 80;
-constexpr std::uint8_t columns_per_line = 80;
+constexpr std::uint16_t scan_line_bytes = platform::bytes_per_line;
+constexpr std::uint8_t columns_per_line = platform::bytes_per_line;
 // From the line below a character's top line to the top line of the next text row.
-constexpr std::uint16_t wrap_advance = 7 * scan_line_bytes;
+constexpr std::uint16_t wrap_advance = (state::cell_height_px - 1) * scan_line_bytes;
 constexpr std::uint8_t enable_all_planes = 0xFF;
 
 // What one plane receives of a glyph row: the background's bit where the glyph has no

@@ -17,6 +17,12 @@ struct RunConfig {
     std::filesystem::path working_folder = ".";
 };
 
+// The end of the program unwinds to the entry as this exception, so that every activity
+// below it is abandoned at once. It is not a failure: the failure route never sees it.
+struct ProgramEnd {
+    int status;
+};
+
 // Runs the whole program as configured; returns the exit status.
 int run_program(const RunConfig& config);
 

@@ -19,10 +19,9 @@ PROGRAM_MAY_INCLUDE = {
     "platform/services.h",
     "platform/keyboard/key_string.h",
     "platform/failure.h",
-    # The program's side of the hosts: its entry, the view it hands them, and the end.
+    # The program's side of the hosts: its entry and end, and the view it hands them.
     "platform/program.h",
     "platform/program_view.h",
-    "platform/program_end.h",
 }
 FOLDER_MAY_ALSO_INCLUDE = {"glyphs": re.compile(r"platform/vga/[a-z_]+\.h")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')

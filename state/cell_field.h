@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "state/font_table.h"
+
 namespace state {
 
 inline constexpr std::int16_t field_rows = 62;
@@ -13,8 +15,8 @@ inline constexpr std::int16_t last_row = 60;
 inline constexpr std::int16_t first_column = 1;
 inline constexpr std::int16_t last_column = 80;
 
-// A cell is a character of 8 x 8 pixels: its row's top pixel row is 8 per row above it.
-inline constexpr std::int16_t cell_height_px = 8;
+// A cell is one character of the font table, as tall as the rows drawn of it.
+inline constexpr std::int16_t cell_height_px = glyph_rows_drawn;
 
 // Character code minus 32: 0 is the space, 223 is code 255.
 inline constexpr std::int16_t value_of_code_offset = 32;

@@ -7,7 +7,7 @@
 #include "platform/image/frame_pixels.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
-#include "platform/program_end.h"
+#include "platform/program.h"
 
 namespace platform::headless {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "platform/program_end.h"
+#include "platform/program.h"
 #include "platform/services.h"
 #include "platform/services/service_call.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/machine.h"
-#include "platform/program_end.h"
+#include "platform/program.h"
 #include "platform/services.h"
 #include "tests/support/font_fixture.h"
 #include "tests/support/test_host.h"

@@ -6,7 +6,6 @@
 #include "platform/image/frame_pixels.h"
 #include "platform/machine.h"
 #include "platform/program.h"
-#include "platform/program_end.h"
 #include "state/program_state.h"
 
 namespace testing_support {

@@ -1,6 +1,6 @@
 #include "tests/support/test_host.h"
 
-#include "platform/program_end.h"
+#include "platform/program.h"
 #include "state/program_state.h"
 
 namespace testing_support {

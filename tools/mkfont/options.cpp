@@ -52,7 +52,7 @@ Options parse_options(std::span<const char* const> arguments) {
             options.fallbacks.clear();
             fallbacks_given = true;
         } else if (argument == "--force" || argument == "-f") {
-            options.overwrite = Overwrite::allow;
+            options.overwrite = Overwrite::allowed;
             options.lacking_letters = LackingLetters::accept;
         } else if (argument == "--help" || argument == "-h") {
             options.show_usage = true;

@@ -26,7 +26,7 @@ struct Options {
     bool input_is_default = true;
     std::vector<FallbackFont> fallbacks;
     bool fallbacks_are_default = true;
-    Overwrite overwrite = Overwrite::refuse;
+    Overwrite overwrite = Overwrite::never;
     LackingLetters lacking_letters = LackingLetters::refuse;
     bool show_usage = false;
     bool show_version = false;

@@ -27,8 +27,8 @@ struct FileCloser {
 
 void refuse_existing(const std::filesystem::path& path, Overwrite overwrite) {
     std::error_code error;
-    if (overwrite == Overwrite::refuse && std::filesystem::symlink_status(path, error).type() !=
-                                              std::filesystem::file_type::not_found)
+    if (overwrite == Overwrite::never && std::filesystem::symlink_status(path, error).type() !=
+                                             std::filesystem::file_type::not_found)
         refuse_replacing(path);
 }
 
@@ -40,7 +40,7 @@ void write_output_file(const std::filesystem::path& path, std::span<const std::u
     if (error) fail(path, error.message());
     // "x": created here or not at all, so a file that appeared meanwhile stays as it was.
     std::unique_ptr<std::FILE, FileCloser> file(
-        std::fopen(path.c_str(), overwrite == Overwrite::allow ? "wb" : "wbx"));
+        std::fopen(path.c_str(), overwrite == Overwrite::allowed ? "wb" : "wbx"));
     if (!file) {
         if (errno == EEXIST) refuse_replacing(path);
         fail(path, std::strerror(errno));

@@ -5,9 +5,12 @@
 #include <span>
 #include <stdexcept>
 
+#include "platform/files/whole_file.h"
+
 namespace mkfont {
 
-enum class Overwrite { refuse, allow };
+// Shared with the programs' own file writing; the tool uses the enum only, not the code.
+using platform::Overwrite;
 
 // A write that fails partway; what had been written is removed.
 class WriteFailure : public std::runtime_error {
@@ -15,7 +18,7 @@ class WriteFailure : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A Refusal when the file exists, even as a dangling link, and overwrite is refused.
+// A Refusal when the file exists, even as a dangling link, and overwrite is Overwrite::never.
 void refuse_existing(const std::filesystem::path& path, Overwrite overwrite);
 
 // Creates the folders on the way, then the file; a Refusal as above, a WriteFailure when the
