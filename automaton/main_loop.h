@@ -1,6 +1,7 @@
 #pragma once
-// The main loop: the passes of the growing pattern, each a key action, the delay loop and
-// one growth step, and the visits to editor mode.
+// The automaton: start-up, then the main loop, the passes of the growing pattern (each a key
+// action, the delay loop and one growth step) and the visits to editor mode. The entry,
+// platform::run_program, is in program_entry.cpp.
 #include <cstdint>
 
 #include "platform/keyboard/key_string.h"
@@ -15,6 +16,10 @@ inline constexpr std::int16_t slowest_delay = 500;
 inline constexpr std::int16_t fastest_delay = 0;
 inline constexpr int limit_tone_hz = 37;
 inline constexpr float limit_tone_ticks = 1.0f;
+
+// Sets the 640 x 480 mode, draws the opening picture, arms the failure route, loads the
+// font table and sets the state.
+void start_up();
 
 // The passes and the visits to editor mode; it ends only through the help and exit screen.
 [[noreturn]] void run_main_loop();

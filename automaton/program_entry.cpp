@@ -1,5 +1,3 @@
-#include "automaton/program_entry.h"
-
 #include "automaton/main_loop.h"
 #include "glyphs/draw_glyphs.h"
 #include "help/help_screen.h"

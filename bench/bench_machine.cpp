@@ -2,9 +2,8 @@
 
 #include <stdexcept>
 
-#include "automaton/program_entry.h"
+#include "automaton/main_loop.h"
 #include "platform/machine.h"
-#include "state/font_table.h"
 #include "state/program_state.h"
 #include "tests/support/font_fixture.h"
 

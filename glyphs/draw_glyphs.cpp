@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "platform/vga/vga_adapter.h"
-#include "state/cell_field.h"
+#include "state/program_state.h"
 
 namespace glyphs {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "state/font_table.h"
+#include "state/program_state.h"
 
 namespace glyphs {
 

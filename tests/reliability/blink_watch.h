@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/machine_time.h"
-#include "state/cell_field.h"
+#include "state/program_state.h"
 
 namespace reliability {
 

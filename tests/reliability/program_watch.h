@@ -15,7 +15,6 @@
 
 #include "platform/machine_time.h"
 #include "platform/vga/vga_adapter.h"
-#include "state/cell_field.h"
 #include "state/program_state.h"
 #include "tests/support/program_run.h"
 

@@ -8,7 +8,6 @@
 
 #include "platform/machine.h"
 #include "state/program_state.h"
-#include "tests/reliability/program_watch.h"
 #include "tests/support/plane_bytes.h"
 
 namespace {
