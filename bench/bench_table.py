@@ -201,7 +201,7 @@ def met_shown(met):
     return "-" if met is None else "yes" if met else "no"
 
 
-def print_table(rows, micro, window):
+def print_table(rows, micro, window, page):
     print("Benchmarks, %s, %d cores (%s)" % (time.strftime("%Y-%m-%d %H:%M %Z"),
                                              os.cpu_count(), processor_name()))
     print()
@@ -224,6 +224,11 @@ def print_table(rows, micro, window):
     if isinstance(window.get("cpu_growing_delay_500"), float):
         print("  CPU growing at delay 500: %.1f %% of a core"
               % (100 * window["cpu_growing_delay_500"]))
+    for key, what in (("gpu_process_growing_delay_0", "growing at delay 0"),
+                      ("gpu_process_help", "on the help screen")):
+        if isinstance(page.get(key), float):
+            print("  the page's GPU process (its frames shown in software), %s: %.1f %% of a core"
+                  % (what, 100 * page[key]))
     accelerated = window.get("accelerated", {})
     if "cpu_growing_delay_0" in accelerated:
         print("  SDL_FRAMEBUFFER_ACCELERATION=1 (SDL's renderer), growing at delay 0: "
@@ -262,7 +267,7 @@ def main():
         except (OSError, json.JSONDecodeError) as failure:
             page = {"reason": "no page figures: %s" % failure}
     rows = micro_rows(micro) + window_rows(window) + page_rows(page, window)
-    print_table(rows, micro, window)
+    print_table(rows, micro, window, page)
     os.makedirs(os.path.dirname(os.path.abspath(arguments.out)), exist_ok=True)
     with open(arguments.out, "w") as out:
         json.dump([{k: v for k, v in entry.items() if k != UNIT} for entry in rows], out,

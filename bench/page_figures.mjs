@@ -35,17 +35,24 @@ function pageBytes(siteFiles) {
   return {plain, compressed};
 }
 
-// CPU seconds so far of each of the browser's processes of a kind, from the browser itself.
-async function cpuSeconds(browserSession, type) {
+// CPU seconds so far of the browser's processes of each kind, from the browser itself.
+async function cpuSeconds(browserSession) {
   const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
-  return processInfo.filter((p) => p.type === type).reduce((sum, p) => sum + p.cpuTime, 0);
+  const seconds = {};
+  for (const process of processInfo) seconds[process.type] = (seconds[process.type] || 0) + process.cpuTime;
+  return seconds;
 }
 
-async function coreShare(browserSession, type) {
-  const before = await cpuSeconds(browserSession, type);
+// Shares of a core over the next measureMs: the page's renderer, and the GPU process that
+// shows its frames (in software here).
+async function coreShares(browserSession) {
+  const before = await cpuSeconds(browserSession);
   const started = Date.now();
   await sleep(measureMs);
-  return (await cpuSeconds(browserSession, type) - before) / ((Date.now() - started) / 1000);
+  const after = await cpuSeconds(browserSession);
+  const elapsedS = (Date.now() - started) / 1000;
+  const share = (type) => ((after[type] || 0) - (before[type] || 0)) / elapsedS;
+  return {renderer: share('renderer'), gpu: share('GPU')};
 }
 
 async function measure() {
@@ -68,12 +75,15 @@ async function measure() {
     const browserSession = await browser.target().createCDPSession();
     await session.waitFor(page, () => window.trelunax.state.passes > 0);
     await sleep(settleMs);
-    figures.cpu_growing_delay_0 = await coreShare(browserSession, 'renderer');
-    figures.gpu_process_growing_delay_0 = await coreShare(browserSession, 'gpu');
+    const growing = await coreShares(browserSession);
+    figures.cpu_growing_delay_0 = growing.renderer;
+    figures.gpu_process_growing_delay_0 = growing.gpu;
     await page.keyboard.press('Escape');
     await session.waitFor(page, () => document.getElementById('screen').height === 350);
     await sleep(settleMs);
-    figures.cpu_help = await coreShare(browserSession, 'renderer');
+    const help = await coreShares(browserSession);
+    figures.cpu_help = help.renderer;
+    figures.gpu_process_help = help.gpu;
   } finally {
     await browser.close();
     await site.close();

@@ -5,6 +5,7 @@
 'use strict';
 (function () {
   const screenWidth = 640;
+  const maxLines = 480;
   const rgbaBytes = 4;
   const savedWidth = 1280;  // the size the window saves its pictures at
   const savedHeight = 960;
@@ -180,6 +181,30 @@
     });
   }
 
+  // The picture lives in the program's memory, which never moves (it does not grow); the
+  // canvas takes the changed areas from one image over all of it.
+  const pendingAreas = [];
+  let refreshAsked = false;
+  let frame = null;
+
+  function frameImage(pixels) {
+    if (!frame || frame.pixels !== pixels) {
+      const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels,
+                                          screenWidth * maxLines * rgbaBytes);
+      frame = {pixels, image: new ImageData(bytes, screenWidth, maxLines)};
+    }
+    return frame.image;
+  }
+
+  function paintPending() {
+    refreshAsked = false;
+    for (const [pixels, firstLine, lineCount, firstX, width] of pendingAreas)
+      context.putImageData(frameImage(pixels), 0, 0, firstX, firstLine, width, lineCount);
+    if (pendingAreas.length > 0 && state.firstPictureMs === null)
+      state.firstPictureMs = performance.now();
+    pendingAreas.length = 0;
+  }
+
   function silence() {
     for (const voice of voices) voice.stop();
     voices = [];
@@ -201,13 +226,13 @@
       setMode(height) {
         if (height > 0 && canvas.height !== height) canvas.height = height;
       },
-      // The lines' pixels stay in the program's memory; only the changed part is copied.
-      paint(heap, pixels, firstLine, lineCount, firstX, width) {
-        const bytes = new Uint8ClampedArray(heap.buffer, pixels + firstLine * screenWidth * rgbaBytes,
-                                            lineCount * screenWidth * rgbaBytes);
-        context.putImageData(new ImageData(bytes, screenWidth, lineCount), 0, firstLine,
-                             firstX, 0, width, lineCount);
-        if (state.firstPictureMs === null) state.firstPictureMs = performance.now();
+      // Painted at the next display refresh, from the picture as it is then.
+      paint(pixels, firstLine, lineCount, firstX, width) {
+        pendingAreas.push([pixels, firstLine, lineCount, firstX, width]);
+        if (!refreshAsked) {
+          refreshAsked = true;
+          requestAnimationFrame(paintPending);
+        }
       },
       // Tones follow one another in the order asked, as the PC's speaker plays them.
       tone(hz, ticks, seconds) {
@@ -235,6 +260,7 @@
         endedBox.hidden = true;
       },
       ended(status) {
+        paintPending();
         state.ended = {status};
         endedBox.hidden = false;
       },
@@ -246,6 +272,7 @@
         return {restart, holdPass: hold.pass, holdTimeUs: hold.timeUs};
       },
       held(passes, machineUs) {
+        paintPending();
         state.held = {passes, machineUs};
       },
     },

@@ -34,8 +34,9 @@ enum EventKind { no_event = 0, key_down_event = 1, key_up_event = 2, focus_lost_
 constexpr int restart_request = 1;
 constexpr int code_buffer_size = 32;
 constexpr Microseconds microseconds_per_millisecond = 1000;
-// How often a held or ended program looks at the page again.
-constexpr int page_poll_ms = 5;
+// How often a program held for a test looks at the page again, and an ended one.
+constexpr int held_poll_ms = 5;
+constexpr int ended_poll_ms = 50;
 
 Microseconds wall_us() {
     return static_cast<Microseconds>(emscripten_get_now() * microseconds_per_millisecond);
@@ -53,7 +54,7 @@ void PageHost::run_forever() {
         last_yield_us_ = wall_us();
         run_program({*this, time_of_day_cs});
         while (!restart_asked_) {
-            emscripten_sleep(page_poll_ms);
+            emscripten_sleep(ended_poll_ms);
             take_page_events();
             take_page_requests();
         }
@@ -137,7 +138,7 @@ void PageHost::hold() {
     paint();
     page_held(static_cast<double>(program_passes()), static_cast<double>(machine().now_us));
     while (hold_due() && !restart_asked_) {
-        emscripten_sleep(page_poll_ms);
+        emscripten_sleep(held_poll_ms);
         take_page_events();
         take_page_requests();
     }

@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
     Module.page.setMode(height);
   },
   page_paint: function (rgba, firstLine, lineCount, firstX, width) {
-    Module.page.paint(HEAPU8, rgba, firstLine, lineCount, firstX, width);
+    Module.page.paint(rgba, firstLine, lineCount, firstX, width);
   },
   page_tone: function (frequencyHz, durationTicks, durationS) {
     Module.page.tone(frequencyHz, durationTicks, durationS);

@@ -91,11 +91,16 @@ export async function holdAt(page, spec) {
   await waitFor(page, () => window.trelunax.state.held !== null);
 }
 
-// Keys typed while the program is held reach its keyboard buffer before it goes on.
+// Keys typed while the program is held reach its keyboard buffer before it goes on: names as
+// puppeteer's, 'Alt+' before one for Alt held with it, or a CDP key event for another layout.
 export async function typeWhileHeld(page, keys) {
   const session = await page.createCDPSession();
   for (const key of keys) {
-    if (typeof key === 'string') {
+    if (typeof key === 'string' && key.startsWith('Alt+')) {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press(key.slice('Alt+'.length));
+      await page.keyboard.up('Alt');
+    } else if (typeof key === 'string') {
       await page.keyboard.press(key);
     } else {
       await session.send('Input.dispatchKeyEvent', {type: 'keyDown', ...key});

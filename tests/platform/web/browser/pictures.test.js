@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {canvasRgb, differingPixels, holdAt, openPage, runHeadless, sharedSession,
-        shippedFont, siteFiles, typeWhileHeld} from './page_session.js';
+        shippedFont, siteFiles, typeWhileHeld, waitFor} from './page_session.js';
 
 const session = sharedSession();
 let requested = [];
@@ -14,7 +14,7 @@ function assertSamePicture(page, reference, what) {
   assert.ok(page.rgb.equals(reference.rgb), what);
 }
 
-test('growth, the editor with a typed and a Czech letter, and the help screen', async () => {
+test('growth, the editor with a typed and a Czech letter, and the help screen; Alt+Enter and F11 switch full screen', async () => {
   const opened = await openPage(session, '?hold=pass:1');
   const {page, failures} = opened;
   requested = opened.requested;
@@ -26,6 +26,11 @@ test('growth, the editor with a typed and a Czech letter, and the help screen', 
   shots.pass4 = await canvasRgb(page);
   await typeWhileHeld(page, ['Enter']);  // read at the end of pass 4: editor mode
   await holdAt(page, 'time:0.2');
+  // Alt+Enter and F11 are the page's: full screen on and off again.
+  await typeWhileHeld(page, ['Alt+Enter']);
+  await waitFor(page, () => document.fullscreenElement === document.getElementById('stage'));
+  await typeWhileHeld(page, ['F11']);
+  await waitFor(page, () => document.fullscreenElement === null);
   await typeWhileHeld(page, ['a']);
   await holdAt(page, 'time:0.4');
   await typeWhileHeld(page, [{key: 'ř', code: 'Digit5', text: 'ř'}]);
