@@ -126,6 +126,39 @@ export async function canvasRgb(page) {
   return {width, height, rgb};
 }
 
+// A PNG file as 8-bit RGB.
+export function pngRgb(file) {
+  const size = execFileSync('identify', ['-format', '%w %h', file]).toString().split(' ');
+  const rgb = execFileSync('convert', [file, '-depth', '8', 'rgb:-'], {maxBuffer: 1 << 24});
+  return {width: Number(size[0]), height: Number(size[1]), rgb};
+}
+
+// The page's "Save PNG" into a fresh folder; the file it saved.
+export async function savedPicture(page) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-saved-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+  await page.click('#save');
+  for (let waited = 0; waited < 100; ++waited) {
+    const names = fs.readdirSync(folder).filter((name) => name.endsWith('.png'));
+    if (names.length > 0) return {name: names[0], picture: pngRgb(path.join(folder, names[0]))};
+    await sleep(50);
+  }
+  throw new Error('no picture saved');
+}
+
+// Each pixel repeated twice across and down.
+export function doubled({width, height, rgb}) {
+  const out = Buffer.alloc(width * height * 12);
+  for (let y = 0; y < height * 2; ++y) {
+    for (let x = 0; x < width * 2; ++x) {
+      const from = ((y >> 1) * width + (x >> 1)) * 3;
+      rgb.copy(out, (y * width * 2 + x) * 3, from, from + 3);
+    }
+  }
+  return {width: width * 2, height: height * 2, rgb: out};
+}
+
 function clockLine(timeOfDayCs) {
   const two = (n) => String(n).padStart(2, '0');
   const seconds = Math.floor(timeOfDayCs / 100);
@@ -148,12 +181,7 @@ export function runHeadless(lines, {startClockCs, font}) {
     output = failure.stdout;  // a run the stop time ends exits 124
   }
   const events = output.toString().trim().split('\n').map((line) => JSON.parse(line));
-  const shot = (name) => {
-    const file = path.join(folder, name);
-    const size = execFileSync('identify', ['-format', '%w %h', file]).toString().split(' ');
-    const rgb = execFileSync('convert', [file, '-depth', '8', 'rgb:-'], {maxBuffer: 1 << 24});
-    return {width: Number(size[0]), height: Number(size[1]), rgb};
-  };
+  const shot = (name) => pngRgb(path.join(folder, name));
   const json = (name) => JSON.parse(fs.readFileSync(path.join(folder, name)));
   return {events, shot, json};
 }

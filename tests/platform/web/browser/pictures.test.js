@@ -4,7 +4,8 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {canvasRgb, differingPixels, holdAt, openPage, runHeadless, sharedSession,
-        shippedFont, siteFiles, typeWhileHeld, waitFor} from './page_session.js';
+        doubled, savedPicture, shippedFont, siteFiles, typeWhileHeld,
+        waitFor} from './page_session.js';
 
 const session = sharedSession();
 let requested = [];
@@ -14,7 +15,7 @@ function assertSamePicture(page, reference, what) {
   assert.ok(page.rgb.equals(reference.rgb), what);
 }
 
-test('growth, the editor with a typed and a Czech letter, and the help screen; Alt+Enter and F11 switch full screen', async () => {
+test('growth, the editor with a typed and a Czech letter, and the help screen; Alt+Enter and F11 switch full screen; Save PNG', async () => {
   const opened = await openPage(session, '?hold=pass:1');
   const {page, failures} = opened;
   requested = opened.requested;
@@ -24,6 +25,7 @@ test('growth, the editor with a typed and a Czech letter, and the help screen; A
   shots.pass1 = await canvasRgb(page);
   await holdAt(page, 'pass:4');
   shots.pass4 = await canvasRgb(page);
+  const saved = await savedPicture(page);
   await typeWhileHeld(page, ['Enter']);  // read at the end of pass 4: editor mode
   await holdAt(page, 'time:0.2');
   // Alt+Enter and F11 are the page's: full screen on and off again.
@@ -52,6 +54,9 @@ test('growth, the editor with a typed and a Czech letter, and the help screen; A
   for (const name of ['pass1', 'pass4', 'editor', 'help'])
     assertSamePicture(shots[name], native.shot(name + '.png'), name);
   assert.equal(shots.help.height, 350);
+  // Saved at the window's 1280 x 960, each pixel of the 640 x 480 mode doubled.
+  assert.match(saved.name, /^trelunax-\d{8}-\d{6}\.png$/);
+  assert.equal(differingPixels(saved.picture, doubled(shots.pass4)), 0, 'the saved picture');
   assert.deepEqual(failures, []);
 });
 
