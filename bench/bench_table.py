@@ -226,7 +226,7 @@ def print_table(rows, micro, window, page):
               % (100 * window["cpu_growing_delay_500"]))
     for key, what in (("gpu_process_growing_delay_0", "growing at delay 0"),
                       ("gpu_process_help", "on the help screen")):
-        if isinstance(page.get(key), float):
+        if isinstance(page.get(key), (int, float)):
             print("  the page's GPU process (its frames shown in software), %s: %.1f %% of a core"
                   % (what, 100 * page[key]))
     accelerated = window.get("accelerated", {})
