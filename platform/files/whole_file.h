@@ -31,6 +31,10 @@ class WholeFile {
 
     // Writes the contents and closes the temporary file.
     WriteResult write(const ContentsWriter& contents);
+    // For contents written a piece at a time before write() ends them: the temporary file's
+    // stream, null when it could not be made (state() says why).
+    std::FILE* stream() const { return stream_; }
+    const WriteResult& state() const { return state_; }
     // The written file takes this name, in the folder it was made in; with Overwrite::never
     // an existing file keeps the name (name_taken) and another may be tried.
     WriteResult take_name(const std::filesystem::path& file, Overwrite overwrite);

@@ -13,7 +13,6 @@ namespace platform::headless {
 namespace {
 
 constexpr auto never = std::numeric_limits<std::int64_t>::max();
-constexpr int write_failed_status = 3;
 
 std::string ticks_text(float ticks) {
     char text[32];
@@ -46,7 +45,16 @@ void HeadlessHost::update_next_due() {
 void HeadlessHost::service_call() {
     const Microseconds now = machine().now_us;
     if (now >= next_time_us_ || program_passes() >= next_pass_) fire_due_triggers();
+    if (recording_) {
+        try {
+            recording_->observe(machine().adapter, now);
+        } catch (const record::RecordingError& error) {
+            recording_.reset();
+            action_failed("record", &recording_file_, error.what());
+        }
+    }
     if (now >= script_.stop_us) {
+        finish_recording();
         event("\"event\":\"stopped\"");
         throw ProgramEnd{stopped_status};
     }
@@ -79,6 +87,35 @@ void HeadlessHost::run(const Action& action) {
                 return std::fwrite(json.data(), 1, json.size(), out) == json.size();
             });
             break;
+        case ActionKind::record:
+            start_recording(action.file);
+            break;
+        case ActionKind::record_stop:
+            if (!recording_) action_failed("record", nullptr, "no recording is running");
+            finish_recording();
+            break;
+    }
+}
+
+void HeadlessHost::start_recording(const std::string& file) {
+    if (recording_) action_failed("record", &file, "already recording to " + recording_file_);
+    try {
+        recording_ = std::make_unique<record::GifRecording>(
+            record::file_output(file, Overwrite::allowed), machine().adapter, machine().now_us);
+        recording_file_ = file;
+    } catch (const record::RecordingError& error) {
+        action_failed("record", &file, error.what());
+    }
+}
+
+void HeadlessHost::finish_recording() {
+    if (!recording_) return;
+    try {
+        recording_->finish(machine().adapter, machine().now_us);
+        recording_.reset();
+    } catch (const record::RecordingError& error) {
+        recording_.reset();
+        action_failed("record", &recording_file_, error.what());
     }
 }
 
@@ -99,9 +136,16 @@ bool HeadlessHost::write_shot(std::FILE* out) {
 void HeadlessHost::write_file(std::string_view action, const std::string& file,
                               const ContentsWriter& contents) {
     const WriteResult result = write_whole_file(file, Overwrite::allowed, contents);
-    if (result.outcome == WriteOutcome::written) return;
-    event("\"event\":\"error\",\"action\":" + json_string(action) +
-          ",\"file\":" + json_string(file) + ",\"message\":" + json_string(result.reason));
+    if (result.outcome != WriteOutcome::written) action_failed(action, &file, result.reason);
+}
+
+// A recording still open is finished first, so that it is not lost.
+void HeadlessHost::action_failed(std::string_view action, const std::string* file,
+                                 const std::string& message) {
+    std::string body = "\"event\":\"error\",\"action\":" + json_string(action);
+    if (file) body += ",\"file\":" + json_string(*file);
+    event(body + ",\"message\":" + json_string(message));
+    finish_recording();
     events_.flush();
     throw ProgramEnd{write_failed_status};
 }
@@ -125,6 +169,7 @@ void HeadlessHost::fatal_report(std::string_view message) {
 }
 
 void HeadlessHost::end(int status) {
+    finish_recording();
     event("\"event\":\"exit\",\"status\":" + std::to_string(status));
     events_.flush();
 }

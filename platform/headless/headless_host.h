@@ -1,7 +1,8 @@
 #pragma once
 // The host with no window and no sound: its clock is the machine time alone, it never sleeps,
-// and a script puts in the keys and takes shots and dumps.
+// and a script puts in the keys, takes shots and dumps and makes recordings.
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,10 +10,13 @@
 #include "platform/files/whole_file.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/record/gif_recording.h"
 
 namespace platform::headless {
 
 inline constexpr int stopped_status = 124;
+// A shot, dump or recording could not be made.
+inline constexpr int write_failed_status = 3;
 
 class HeadlessHost : public Host {
   public:
@@ -32,12 +36,18 @@ class HeadlessHost : public Host {
                     const ContentsWriter& contents);
     void update_next_due();
     void event(const std::string& body);
+    void start_recording(const std::string& file);
+    void finish_recording();
+    [[noreturn]] void action_failed(std::string_view action, const std::string* file,
+                                    const std::string& message);
 
     Script script_;
     std::vector<bool> fired_;
     Microseconds next_time_us_ = 0;
     std::int64_t next_pass_ = 0;
     std::ostream& events_;
+    std::unique_ptr<record::GifRecording> recording_;
+    std::string recording_file_;
 };
 
 }  // namespace platform::headless

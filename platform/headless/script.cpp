@@ -76,6 +76,12 @@ Action action_of(const std::vector<std::string>& words, const std::string& line,
     if (verb == "shot" || verb == "dump")
         return {
             verb == "shot" ? ActionKind::shot : ActionKind::dump, {}, rest_after_words(line, 3)};
+    // A file of that name is written as ./stop.
+    if (verb == "record") {
+        std::string file = rest_after_words(line, 3);
+        if (file == "stop") return {ActionKind::record_stop, {}, {}};
+        return {ActionKind::record, {}, std::move(file)};
+    }
     throw ScriptError(number, "unknown action '" + verb + "'");
 }
 
@@ -110,7 +116,9 @@ void parse_line(const std::string& line, int number, Script& script) {
             trigger.pass = *pass;
         }
         trigger.action = action_of(words, line, number);
-        if (trigger.action.kind != ActionKind::key && trigger.action.file.empty())
+        const ActionKind kind = trigger.action.kind;
+        if (kind != ActionKind::key && kind != ActionKind::record_stop &&
+            trigger.action.file.empty())
             throw ScriptError(number, "the action needs a file");
         script.triggers.push_back(std::move(trigger));
         return;

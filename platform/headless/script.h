@@ -1,6 +1,6 @@
 #pragma once
 // A script for the headless host: the clock at start, the stop time, and triggers that put
-// keys into the keyboard buffer or take shots and dumps.
+// keys into the keyboard buffer, take shots and dumps, and start and stop recordings.
 #include <cstdint>
 #include <istream>
 #include <stdexcept>
@@ -12,12 +12,12 @@
 
 namespace platform::headless {
 
-enum class ActionKind { key, shot, dump };
+enum class ActionKind { key, shot, dump, record, record_stop };
 
 struct Action {
     ActionKind kind;
     KeyString key;     // for key
-    std::string file;  // for shot and dump
+    std::string file;  // for shot, dump and record
 };
 
 enum class TriggerKind { at_time, after_pass };

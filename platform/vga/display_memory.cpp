@@ -9,13 +9,14 @@ void DisplayMemory::clear() {
 }
 
 void DisplayMemory::mark_all_dirty() {
-    dirty_lines_.fill(true);
-    any_dirty_ = true;
+    dirty_lines_.fill(all_readers);
+    any_dirty_ = all_readers;
 }
 
-void DisplayMemory::clear_dirty() {
-    dirty_lines_.fill(false);
-    any_dirty_ = false;
+void DisplayMemory::clear_dirty(ChangeReader reader) {
+    const auto kept = static_cast<std::uint8_t>(~reader_bit(reader));
+    for (auto& line : dirty_lines_) line &= kept;
+    any_dirty_ &= kept;
 }
 
 }  // namespace platform

@@ -13,6 +13,9 @@ inline constexpr int plane_count = 4;
 inline constexpr std::size_t plane_size = 65536;
 inline constexpr int max_scan_lines = 480;
 
+// Who looks at the changed scan lines: each keeps its own record and clears only that.
+enum class ChangeReader : std::uint8_t { window, recorder };
+
 // The planes a write reaches, lowest first: the Map Mask as the write uses it.
 struct EnabledPlanes {
     std::array<std::uint8_t, plane_count> planes{};
@@ -51,24 +54,33 @@ class DisplayMemory {
     // A mode set's reset: every plane and latch to zero, every line changed.
     void clear();
 
-    bool any_dirty() const { return any_dirty_; }
-    bool line_dirty(int line) const { return dirty_lines_[line]; }
+    bool any_dirty(ChangeReader reader = ChangeReader::window) const {
+        return (any_dirty_ & reader_bit(reader)) != 0;
+    }
+    bool line_dirty(int line, ChangeReader reader = ChangeReader::window) const {
+        return (dirty_lines_[line] & reader_bit(reader)) != 0;
+    }
     void mark_all_dirty();
-    void clear_dirty();
+    void clear_dirty(ChangeReader reader = ChangeReader::window);
 
   private:
+    // A line's mark has a bit for each reader; a write sets them all with one store.
+    static constexpr std::uint8_t all_readers = 0xFF;
+    static constexpr std::uint8_t reader_bit(ChangeReader reader) {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(reader));
+    }
     void mark_offset(std::uint16_t offset) {
         const int line = offset / bytes_per_line;
         if (line < max_scan_lines) {
-            dirty_lines_[line] = true;
-            any_dirty_ = true;
+            dirty_lines_[line] = all_readers;
+            any_dirty_ = all_readers;
         }
     }
 
     std::array<Plane, plane_count> planes_{};
     std::array<std::uint8_t, plane_count> latches_{};
-    std::array<bool, max_scan_lines> dirty_lines_{};
-    bool any_dirty_ = false;
+    std::array<std::uint8_t, max_scan_lines> dirty_lines_{};
+    std::uint8_t any_dirty_ = 0;
 };
 
 }  // namespace platform

@@ -92,21 +92,42 @@ std::vector<std::string> event_problems(const std::string& events) {
     return problems;
 }
 
-// Runs the script briefly; shots and dumps land in the fuzz folder whatever they name.
+const char* file_for(ActionKind kind) {
+    switch (kind) {
+        case ActionKind::shot:
+            return "shot.png";
+        case ActionKind::dump:
+            return "dump.json";
+        default:
+            return "recording.gif";
+    }
+}
+
+// A script may start a recording twice or stop one that is not running: the run then ends
+// at once with an error event.
+bool ended_by_recording_error(const std::string& events, int status) {
+    const auto last_line = events.rfind('\n', events.size() - 2);
+    const std::string last = events.substr(last_line == std::string::npos ? 0 : last_line + 1);
+    return status == platform::headless::write_failed_status &&
+           last.find("\"event\":\"error\",\"action\":\"record\"") != std::string::npos;
+}
+
+// Runs the script briefly; shots, dumps and recordings land in the fuzz folder whatever they
+// name.
 std::vector<std::string> run_problems(Script script) {
     script.stop_us = std::min(script.stop_us, longest_run_us);
     for (auto& trigger : script.triggers)
-        if (trigger.action.kind != ActionKind::key)
+        if (trigger.action.kind != ActionKind::key &&
+            trigger.action.kind != ActionKind::record_stop)
             trigger.action.file =
-                (fuzzing::working_folder() /
-                 (trigger.action.kind == ActionKind::shot ? "shot.png" : "dump.json"))
-                    .string();
+                (fuzzing::working_folder() / file_for(trigger.action.kind)).string();
     const std::int32_t clock_cs = script.clock_cs;
     std::ostringstream events;
     platform::headless::HeadlessHost host(std::move(script), events);
     reliability::WatchedRun run(host);
     run.clock_cs = clock_cs;
-    run.run();
+    const int status = run.run();
+    if (ended_by_recording_error(events.str(), status)) return run.watch().problems();
     std::vector<std::string> problems = run.problems(help_page);
     for (const std::string& problem : event_problems(events.str())) problems.push_back(problem);
     return problems;

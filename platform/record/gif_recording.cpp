@@ -1,0 +1,240 @@
+#include "platform/record/gif_recording.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace platform::record {
+namespace {
+
+// Sixteen colours and one more for transparency: a table of 32.
+constexpr int colour_table_size = 32;
+constexpr int transparent_index = colour_count;
+constexpr int colour_resolution_bits = 8;
+constexpr int longest_delay_cs = 65535;
+constexpr Microseconds microseconds_per_cs = 10'000;
+constexpr std::size_t picture_pixels = std::size_t{picture_width} * picture_height;
+constexpr unsigned char loop_forever[] = {1, 0, 0};
+constexpr char looping_application[] = "NETSCAPE2.0";
+
+int put_bytes(GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* output = static_cast<RecordingOutput*>(gif->UserData);
+    return output->write({bytes, static_cast<std::size_t>(length)}) ? length : 0;
+}
+
+struct ColourMap {
+    explicit ColourMap(const std::array<Rgb, colour_count>& colours) {
+        std::array<GifColorType, colour_table_size> table{};
+        for (int c = 0; c < colour_count; ++c)
+            table[c] = {colours[c].r, colours[c].g, colours[c].b};
+        map = GifMakeMapObject(colour_table_size, table.data());
+    }
+    ~ColourMap() { GifFreeMapObject(map); }
+    ColourMap(const ColourMap&) = delete;
+    ColourMap& operator=(const ColourMap&) = delete;
+    ColorMapObject* map;
+};
+
+std::array<Rgb, colour_count> colours_of(const Palette& palette) {
+    std::array<Rgb, colour_count> colours{};
+    for (int c = 0; c < colour_count; ++c) colours[c] = palette.rgb(c);
+    return colours;
+}
+
+// One scan line's colour numbers, leftmost pixel first.
+void line_colours(const DisplayMemory& memory, int line, std::uint8_t* out) {
+    const std::size_t base = std::size_t{bytes_per_line} * line;
+    for (int byte = 0; byte < bytes_per_line; ++byte) {
+        unsigned bits[plane_count];
+        for (int p = 0; p < plane_count; ++p) bits[p] = memory.plane(p)[base + byte];
+        for (int bit = 7; bit >= 0; --bit) {
+            unsigned colour = 0;
+            for (int p = 0; p < plane_count; ++p) colour |= ((bits[p] >> bit) & 1u) << p;
+            *out++ = static_cast<std::uint8_t>(colour);
+        }
+    }
+}
+
+Microseconds hundredths(Microseconds us) {
+    return us / microseconds_per_cs;
+}
+
+}  // namespace
+
+GifRecording::GifRecording(std::unique_ptr<RecordingOutput> output, VgaAdapter& adapter,
+                           Microseconds now_us)
+    : output_(std::move(output)),
+      start_us_(now_us),
+      next_frame_us_(now_us + frame_grid_us),
+      global_colours_(colours_of(adapter.palette())),
+      colours_(global_colours_),
+      mode_(adapter.mode()),
+      shown_(picture_pixels, 0),
+      now_(picture_pixels, 0) {
+    int error = 0;
+    gif_ = EGifOpen(output_.get(), put_bytes, &error);
+    if (!gif_) fail(std::string("cannot start the GIF: ") + GifErrorString(error));
+    EGifSetGifVersion(gif_, true);
+    const ColourMap global(global_colours_);
+    check(EGifPutScreenDesc(gif_, picture_width, picture_height, colour_resolution_bits, 0,
+                            global.map),
+          "the screen");
+    check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE), "the loop");
+    check(EGifPutExtensionBlock(gif_, sizeof looping_application - 1, looping_application),
+          "the loop");
+    check(EGifPutExtensionBlock(gif_, sizeof loop_forever, loop_forever), "the loop");
+    check(EGifPutExtensionTrailer(gif_), "the loop");
+    pending_.at_us = now_us;
+    compose(adapter, pending_);
+    has_pending_ = true;
+}
+
+GifRecording::~GifRecording() {
+    if (gif_) {
+        int error = 0;
+        EGifCloseFile(gif_, &error);
+    }
+    if (output_) output_->abandon();
+}
+
+void GifRecording::take_frame(VgaAdapter& adapter, Microseconds now_us) {
+    next_frame_us_ = start_us_ + ((now_us - start_us_) / frame_grid_us + 1) * frame_grid_us;
+    Frame frame;
+    frame.at_us = now_us;
+    if (!compose(adapter, frame)) return;
+    write_pending(now_us);
+    pending_ = std::move(frame);
+    has_pending_ = true;
+}
+
+void GifRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
+    Frame frame;
+    // The last change still gets its frame, at least a grid step after the one before.
+    frame.at_us = std::max(now_us, pending_.at_us + frame_grid_us);
+    if (compose(adapter, frame)) {
+        write_pending(frame.at_us);
+        pending_ = std::move(frame);
+    }
+    write_pending(std::max(now_us, pending_.at_us + frame_grid_us));
+    int error = 0;
+    const int status = EGifCloseFile(gif_, &error);
+    gif_ = nullptr;
+    if (status != GIF_OK) fail(std::string("cannot end the GIF: ") + GifErrorString(error));
+    output_->finish();
+    output_.reset();
+}
+
+// The picture now against what the animation shows: false when nothing changed. A new
+// mode or palette repaints everything; otherwise only the changed lines are looked at.
+bool GifRecording::compose(VgaAdapter& adapter, Frame& frame) {
+    DisplayMemory& memory = adapter.memory();
+    const Colours colours = colours_of(adapter.palette());
+    const bool repaint = !has_pending_ || adapter.mode() != mode_ || colours != colours_;
+    if (!repaint && !memory.any_dirty(ChangeReader::recorder)) return false;
+    mode_ = adapter.mode();
+    colours_ = colours;
+    const int height = adapter.height();
+    int top = picture_height, bottom = -1, left = picture_width, right = -1;
+    int converted_line = -1;
+    for (int y = 0; y < picture_height; ++y) {
+        std::uint8_t* row = &now_[std::size_t{picture_width} * y];
+        std::uint8_t* shown = &shown_[std::size_t{picture_width} * y];
+        const int line = height * y / picture_height;
+        if (height == 0) {
+            std::fill(row, row + picture_width, 0);
+        } else if (repaint || memory.line_dirty(line, ChangeReader::recorder)) {
+            if (line == converted_line) {
+                std::memcpy(row, row - picture_width, picture_width);
+            } else {
+                line_colours(memory, line, row);
+                converted_line = line;
+            }
+        } else {
+            continue;
+        }
+        if (!repaint && std::memcmp(row, shown, picture_width) == 0) continue;
+        int first = 0, last = picture_width - 1;
+        if (!repaint) {
+            while (row[first] == shown[first]) ++first;
+            while (row[last] == shown[last]) --last;
+        }
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    memory.clear_dirty(ChangeReader::recorder);
+    if (bottom < 0) return false;
+    frame.left = left;
+    frame.top = top;
+    frame.width = right - left + 1;
+    frame.height = bottom - top + 1;
+    frame.transparent = !repaint;
+    frame.own_colours = colours_ != global_colours_;
+    frame.colours = colours_;
+    frame.pixels.resize(std::size_t(frame.width) * frame.height);
+    for (int y = 0; y < frame.height; ++y) {
+        const std::size_t from = std::size_t{picture_width} * (top + y) + left;
+        std::uint8_t* out = &frame.pixels[std::size_t(frame.width) * y];
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint8_t colour = now_[from + x];
+            out[x] = frame.transparent && colour == shown_[from + x] ? transparent_index : colour;
+        }
+        std::memcpy(&shown_[from], &now_[from], frame.width);
+    }
+    return true;
+}
+
+// The pending frame, shown until the given time.
+void GifRecording::write_pending(Microseconds until_us) {
+    const auto delay_cs = hundredths(until_us - start_us_) - hundredths(pending_.at_us - start_us_);
+    Frame& frame = pending_;
+    Microseconds left_cs = delay_cs;
+    // Longer than one delay can say: the frame, then empty ones to make up the time.
+    while (left_cs > longest_delay_cs) {
+        write_frame(frame, longest_delay_cs);
+        left_cs -= longest_delay_cs;
+        frame = Frame{frame.at_us, 0, 0, 1, 1, true, false, {}, {transparent_index}};
+    }
+    write_frame(frame, static_cast<int>(left_cs));
+}
+
+void GifRecording::write_frame(const Frame& frame, int delay_cs) {
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = delay_cs;
+    control.TransparentColor = frame.transparent ? transparent_index : NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    const std::size_t length = EGifGCBToExtension(&control, extension);
+    check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension),
+          "a frame");
+    const ColourMap own(frame.colours);
+    check(EGifPutImageDesc(gif_, frame.left, frame.top, frame.width, frame.height, false,
+                           frame.own_colours ? own.map : nullptr),
+          "a frame");
+    for (int y = 0; y < frame.height; ++y) {
+        auto* row = const_cast<GifPixelType*>(&frame.pixels[std::size_t(frame.width) * y]);
+        check(EGifPutLine(gif_, row, frame.width), "a frame");
+    }
+}
+
+void GifRecording::check(int gif_status, const char* what) {
+    if (gif_status != GIF_OK)
+        fail(std::string("cannot write ") + what + ": " + GifErrorString(gif_->Error));
+}
+
+void GifRecording::fail(const std::string& message) {
+    if (gif_) {
+        int error = 0;
+        EGifCloseFile(gif_, &error);
+        gif_ = nullptr;
+    }
+    if (output_) output_->abandon();
+    output_.reset();
+    throw RecordingError(message);
+}
+
+}  // namespace platform::record

@@ -1,0 +1,77 @@
+#pragma once
+// An animated GIF of the screen. The picture is the program's own pixels at 640 x 480; the
+// 640 x 350 mode's lines are repeated into the same 4:3 picture as the window shows (line y
+// of the picture shows line y * 350 / 480). The global colour table is the palette in force
+// at the start; a new palette or mode brings a frame that repaints everything (with a table
+// of its own while the palette differs from the global one). Every other frame holds only the
+// rectangle that changed, its unchanged pixels transparent. Frames follow machine time: one
+// at most every 20 ms, on a grid of 20 ms from the start, each shown until the next in whole
+// hundredths of a second; the animation loops.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine_time.h"
+#include "platform/record/recording_output.h"
+#include "platform/vga/vga_adapter.h"
+
+struct GifFileType;
+
+namespace platform::record {
+
+inline constexpr int picture_width = screen_width;
+inline constexpr int picture_height = 480;
+inline constexpr Microseconds frame_grid_us = 20'000;
+
+class GifRecording {
+  public:
+    // The first frame: the screen as it is now. Raises RecordingError.
+    GifRecording(std::unique_ptr<RecordingOutput> output, VgaAdapter& adapter, Microseconds now_us);
+    // A recording destroyed unfinished leaves nothing.
+    ~GifRecording();
+    GifRecording(const GifRecording&) = delete;
+    GifRecording& operator=(const GifRecording&) = delete;
+
+    // Every service call passes here; a frame is taken when one is due and the picture
+    // changed. Raises RecordingError, after which the recording is abandoned.
+    void observe(VgaAdapter& adapter, Microseconds now_us) {
+        if (now_us >= next_frame_us_) take_frame(adapter, now_us);
+    }
+    // The last changes, then the file in place. Raises RecordingError.
+    void finish(VgaAdapter& adapter, Microseconds now_us);
+
+  private:
+    using Colours = std::array<Rgb, colour_count>;
+    struct Frame {
+        Microseconds at_us = 0;
+        int left = 0, top = 0, width = 0, height = 0;
+        bool transparent = false;
+        bool own_colours = false;
+        Colours colours{};
+        std::vector<std::uint8_t> pixels;
+    };
+
+    void take_frame(VgaAdapter& adapter, Microseconds now_us);
+    bool compose(VgaAdapter& adapter, Frame& frame);
+    void write_pending(Microseconds until_us);
+    void write_frame(const Frame& frame, int delay_cs);
+    void check(int gif_status, const char* what);
+    [[noreturn]] void fail(const std::string& message);
+
+    std::unique_ptr<RecordingOutput> output_;
+    GifFileType* gif_ = nullptr;
+    Microseconds start_us_ = 0;
+    Microseconds next_frame_us_ = 0;
+    Colours global_colours_{};
+    Colours colours_{};
+    VideoMode mode_ = VideoMode::none;
+    // What the animation shows after the last frame taken, a colour number a pixel.
+    std::vector<std::uint8_t> shown_;
+    std::vector<std::uint8_t> now_;
+    Frame pending_;
+    bool has_pending_ = false;
+};
+
+}  // namespace platform::record
