@@ -14,7 +14,6 @@ constexpr int colour_table_size = 32;
 constexpr int transparent_index = colour_count;
 constexpr int colour_resolution_bits = 8;
 constexpr int longest_delay_cs = 65535;
-constexpr Microseconds microseconds_per_cs = 10'000;
 constexpr std::size_t picture_pixels = std::size_t{picture_width} * picture_height;
 constexpr unsigned char loop_forever[] = {1, 0, 0};
 constexpr char looping_application[] = "NETSCAPE2.0";
@@ -61,13 +60,17 @@ Microseconds hundredths(Microseconds us) {
     return us / microseconds_per_cs;
 }
 
+// The first moment a frame after one taken at this time may be taken.
+Microseconds next_frame_at_us(Microseconds taken_us) {
+    return (hundredths(taken_us) + shortest_frame_cs) * microseconds_per_cs;
+}
+
 }  // namespace
 
 GifRecording::GifRecording(std::unique_ptr<RecordingOutput> output, VgaAdapter& adapter,
                            Microseconds now_us)
     : output_(std::move(output)),
-      start_us_(now_us),
-      next_frame_us_(now_us + frame_grid_us),
+      next_frame_us_(next_frame_at_us(now_us)),
       global_colours_(colours_of(adapter.palette())),
       colours_(global_colours_),
       mode_(adapter.mode()),
@@ -88,7 +91,7 @@ GifRecording::GifRecording(std::unique_ptr<RecordingOutput> output, VgaAdapter& 
     check(EGifPutExtensionTrailer(gif_), "the loop");
     pending_.at_us = now_us;
     compose(adapter, pending_);
-    has_pending_ = true;
+    first_frame_taken_ = true;
 }
 
 GifRecording::~GifRecording() {
@@ -100,24 +103,23 @@ GifRecording::~GifRecording() {
 }
 
 void GifRecording::take_frame(VgaAdapter& adapter, Microseconds now_us) {
-    next_frame_us_ = start_us_ + ((now_us - start_us_) / frame_grid_us + 1) * frame_grid_us;
     Frame frame;
     frame.at_us = now_us;
     if (!compose(adapter, frame)) return;
     write_pending(now_us);
     pending_ = std::move(frame);
-    has_pending_ = true;
+    next_frame_us_ = next_frame_at_us(now_us);
 }
 
 void GifRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
     Frame frame;
-    // The last change still gets its frame, at least a grid step after the one before.
-    frame.at_us = std::max(now_us, pending_.at_us + frame_grid_us);
+    // The last change still gets its frame, as late as the shortest frame before it asks.
+    frame.at_us = std::max(now_us, next_frame_us_);
     if (compose(adapter, frame)) {
         write_pending(frame.at_us);
         pending_ = std::move(frame);
     }
-    write_pending(std::max(now_us, pending_.at_us + frame_grid_us));
+    write_pending(std::max(now_us, next_frame_at_us(pending_.at_us)));
     int error = 0;
     const int status = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
@@ -131,7 +133,7 @@ void GifRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
 bool GifRecording::compose(VgaAdapter& adapter, Frame& frame) {
     DisplayMemory& memory = adapter.memory();
     const Colours colours = colours_of(adapter.palette());
-    const bool repaint = !has_pending_ || adapter.mode() != mode_ || colours != colours_;
+    const bool repaint = !first_frame_taken_ || adapter.mode() != mode_ || colours != colours_;
     if (!repaint && !memory.any_dirty(ChangeReader::recorder)) return false;
     mode_ = adapter.mode();
     colours_ = colours;
@@ -189,7 +191,7 @@ bool GifRecording::compose(VgaAdapter& adapter, Frame& frame) {
 
 // The pending frame, shown until the given time.
 void GifRecording::write_pending(Microseconds until_us) {
-    const auto delay_cs = hundredths(until_us - start_us_) - hundredths(pending_.at_us - start_us_);
+    const Microseconds delay_cs = hundredths(until_us) - hundredths(pending_.at_us);
     Frame& frame = pending_;
     Microseconds left_cs = delay_cs;
     // Longer than one delay can say: the frame, then empty ones to make up the time.

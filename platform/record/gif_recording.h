@@ -4,9 +4,10 @@
 // of the picture shows line y * 350 / 480). The global colour table is the palette in force
 // at the start; a new palette or mode brings a frame that repaints everything (with a table
 // of its own while the palette differs from the global one). Every other frame holds only the
-// rectangle that changed, its unchanged pixels transparent. Frames follow machine time: one
-// at most every 20 ms, on a grid of 20 ms from the start, each shown until the next in whole
-// hundredths of a second; the animation loops.
+// rectangle that changed, its unchanged pixels transparent. Frames follow machine time in
+// GIF's whole hundredths of a second: each is shown until the next, and the next is taken at
+// the first look at least two hundredths later (never more than 50 a second) that finds a
+// change. The animation loops.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,8 @@ namespace platform::record {
 
 inline constexpr int picture_width = screen_width;
 inline constexpr int picture_height = 480;
-inline constexpr Microseconds frame_grid_us = 20'000;
+inline constexpr Microseconds microseconds_per_cs = 10'000;
+inline constexpr Microseconds shortest_frame_cs = 2;
 
 class GifRecording {
   public:
@@ -34,7 +36,7 @@ class GifRecording {
     GifRecording(const GifRecording&) = delete;
     GifRecording& operator=(const GifRecording&) = delete;
 
-    // Every service call passes here; a frame is taken when one is due and the picture
+    // Every service call passes here; a frame is taken when one may be and the picture
     // changed. Raises RecordingError, after which the recording is abandoned.
     void observe(VgaAdapter& adapter, Microseconds now_us) {
         if (now_us >= next_frame_us_) take_frame(adapter, now_us);
@@ -62,7 +64,6 @@ class GifRecording {
 
     std::unique_ptr<RecordingOutput> output_;
     GifFileType* gif_ = nullptr;
-    Microseconds start_us_ = 0;
     Microseconds next_frame_us_ = 0;
     Colours global_colours_{};
     Colours colours_{};
@@ -71,7 +72,7 @@ class GifRecording {
     std::vector<std::uint8_t> shown_;
     std::vector<std::uint8_t> now_;
     Frame pending_;
-    bool has_pending_ = false;
+    bool first_frame_taken_ = false;
 };
 
 }  // namespace platform::record

@@ -1,0 +1,92 @@
+#include "platform/record/recording_output.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "tests/support/font_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Overwrite;
+using platform::record::file_output;
+using platform::record::RecordingError;
+
+const std::string gif_bytes = "GIF89a and the rest";
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string contents_of(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_all(platform::record::RecordingOutput& output, const std::string& text) {
+    ASSERT_TRUE(output.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+}
+
+TEST(FileOutput, AppearsUnderItsNameOnlyWhenFinishedAndAsAnyNewFileOfTheUsers) {
+    const testing_support::TempFolder folder;
+    const fs::path file = folder.path() / "take.gif";
+    {
+        const auto output = file_output(file, Overwrite::never);
+        write_all(*output, gif_bytes);
+        EXPECT_FALSE(fs::exists(file));
+        output->finish();
+    }
+    EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"take.gif"}));
+    EXPECT_EQ(contents_of(file), gif_bytes);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST(FileOutput, AbandonedOrDroppedUnfinishedLeavesNothing) {
+    const testing_support::TempFolder folder;
+    {
+        const auto output = file_output(folder.path() / "dropped.gif", Overwrite::allowed);
+        write_all(*output, gif_bytes);
+    }
+    const auto output = file_output(folder.path() / "abandoned.gif", Overwrite::allowed);
+    write_all(*output, gif_bytes);
+    output->abandon();
+    EXPECT_TRUE(names_in(folder.path()).empty());
+}
+
+TEST(FileOutput, AFolderThatCannotTakeTheFileIsAnErrorAtOnceAndCreatesNothing) {
+    const testing_support::TempFolder folder;
+    folder.write_file("plain", {'x'});
+    for (const fs::path& file :
+         {folder.path() / "missing" / "a.gif", folder.path() / "plain" / "a.gif"}) {
+        SCOPED_TRACE(file.string());
+        EXPECT_THROW(file_output(file, Overwrite::allowed), RecordingError);
+    }
+    EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"plain"}));
+}
+
+TEST(FileOutput, AnExistingFileIsReplacedOnlyWhereThatIsAllowed) {
+    const testing_support::TempFolder folder;
+    const fs::path file = folder.path() / "there.gif";
+    folder.write_file("there.gif", {'o', 'l', 'd'});
+    EXPECT_THROW(file_output(file, Overwrite::never), RecordingError);
+    EXPECT_EQ(contents_of(file), "old");
+    const auto output = file_output(file, Overwrite::allowed);
+    write_all(*output, gif_bytes);
+    output->finish();
+    EXPECT_EQ(contents_of(file), gif_bytes);
+    EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"there.gif"}));
+}
+
+}  // namespace
