@@ -56,6 +56,11 @@ void line_colours(const DisplayMemory& memory, int line, std::uint8_t* out) {
     }
 }
 
+std::string gif_error(int code) {
+    const char* text = GifErrorString(code);
+    return text ? text : "error " + std::to_string(code);
+}
+
 Microseconds hundredths(Microseconds us) {
     return us / microseconds_per_cs;
 }
@@ -78,7 +83,7 @@ GifRecording::GifRecording(std::unique_ptr<RecordingOutput> output, VgaAdapter& 
       now_(picture_pixels, 0) {
     int error = 0;
     gif_ = EGifOpen(output_.get(), put_bytes, &error);
-    if (!gif_) fail(std::string("cannot start the GIF: ") + GifErrorString(error));
+    if (!gif_) fail("cannot start the GIF: " + gif_error(error));
     EGifSetGifVersion(gif_, true);
     const ColourMap global(global_colours_);
     check(EGifPutScreenDesc(gif_, picture_width, picture_height, colour_resolution_bits, 0,
@@ -123,7 +128,7 @@ void GifRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
     int error = 0;
     const int status = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
-    if (status != GIF_OK) fail(std::string("cannot end the GIF: ") + GifErrorString(error));
+    if (status != GIF_OK) fail("cannot end the GIF: " + gif_error(error));
     output_->finish();
     output_.reset();
 }
@@ -225,7 +230,7 @@ void GifRecording::write_frame(const Frame& frame, int delay_cs) {
 
 void GifRecording::check(int gif_status, const char* what) {
     if (gif_status != GIF_OK)
-        fail(std::string("cannot write ") + what + ": " + GifErrorString(gif_->Error));
+        fail(std::string("cannot write ") + what + ": " + gif_error(gif_->Error));
 }
 
 void GifRecording::fail(const std::string& message) {

@@ -11,6 +11,7 @@
 
 #include "platform/version.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/gif_frames.h"
 
 namespace {
 
@@ -218,6 +219,97 @@ TEST_F(HeadlessRun, MissingFontFolderShowsTheHelpScreenBeforeAnyGrowth) {
     EXPECT_EQ(
         read_text(folder.path() / "d.json").find(R"({"t": 0.5, "passes": 0, "activity": "help")"),
         0u);
+}
+
+// 8-bit RGB of a shot, with its lines repeated to 480 as a recording shows the 350-line mode.
+std::vector<std::uint8_t> shot_as_recorded(const std::filesystem::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        ADD_FAILURE() << "cannot read " << file;
+        return {};
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+    const std::size_t line_bytes = std::size_t{image.width} * 3;
+    std::vector<std::uint8_t> picture;
+    for (std::size_t y = 0; y < 480; ++y) {
+        const auto line =
+            rgb.begin() + static_cast<std::ptrdiff_t>(y * image.height / 480 * line_bytes);
+        picture.insert(picture.end(), line, line + static_cast<std::ptrdiff_t>(line_bytes));
+    }
+    return picture;
+}
+
+TEST_F(HeadlessRun, ARecordingShowsWhatShotsShowAtTheSameMoments) {
+    struct Moment {
+        const char* shot;
+        int at_cs;
+    };
+    const Moment moments[] = {
+        {"opening.png", 2}, {"growth.png", 50}, {"editor.png", 150},
+        {"bar.png", 160},   {"help.png", 300},
+    };
+    std::string script =
+        "at 0 record take.gif\nat 1 key Enter\nat 2 key Esc\nat 2.5 key Esc\n"
+        "at 3.5 record stop\nat 4 key q\n";
+    for (const Moment& m : moments)
+        script += "at " + std::to_string(m.at_cs / 100.0) + " shot " + m.shot + "\n";
+    const Outcome outcome = run_headless(folder, script);
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const auto animation = testing_support::decode_gif_file(folder.path() / "take.gif");
+    ASSERT_FALSE(animation.frames.empty());
+    EXPECT_TRUE(animation.loops);
+    for (const Moment& m : moments)
+        EXPECT_EQ(animation.shown_at(m.at_cs).rgb, shot_as_recorded(folder.path() / m.shot))
+            << m.shot;
+    // The bar blinks: the two editor moments differ, so the comparison can tell.
+    EXPECT_NE(animation.shown_at(150).rgb, animation.shown_at(160).rgb);
+    // Recorded until the stop at 3.5 s.
+    const auto& last = animation.frames.back();
+    EXPECT_EQ(last.starts_cs + last.delay_cs, 350);
+}
+
+TEST_F(HeadlessRun, ARecordingThatCannotBeMadeEndsTheRunWithAnErrorAndLeavesNoFile) {
+    folder.write_file("plain", {'x'});
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string error_event;
+        std::vector<std::string> files_left;
+    };
+    const Case cases[] = {
+        {"a folder that is a file",
+         "at 0.5 record plain/take.gif\n",
+         R"({"t":0.5,"event":"error","action":"record","file":"plain/take.gif","message":"cannot create plain/take.gif: Not a directory"})",
+         {}},
+        {"started twice",
+         "at 0.5 record one.gif\nat 0.7 record two.gif\n",
+         R"({"t":0.7,"event":"error","action":"record","file":"two.gif","message":"already recording to one.gif"})",
+         {"one.gif"}},
+        {"stopped when none runs",
+         "at 0.5 record stop\n",
+         R"({"t":0.5,"event":"error","action":"record","message":"no recording is running"})",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"one.gif", "two.gif"})
+            std::filesystem::remove(folder.path() / name);
+        const Outcome outcome = run_headless(folder, c.script + "at 2 key Esc\nat 3 key q\n");
+        EXPECT_EQ(outcome.status, 3);
+        ASSERT_FALSE(outcome.events.empty());
+        EXPECT_EQ(outcome.events.back(), c.error_event);
+        std::vector<std::string> gifs;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+            if (entry.path().extension() == ".gif" || entry.path().filename().string()[0] == '.')
+                gifs.push_back(entry.path().filename().string());
+        EXPECT_EQ(gifs, c.files_left);
+        // A recording running when the run ends is finished, whole.
+        for (const std::string& left : c.files_left)
+            EXPECT_FALSE(testing_support::decode_gif_file(folder.path() / left).frames.empty());
+    }
 }
 
 }  // namespace
