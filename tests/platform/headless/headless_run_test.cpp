@@ -282,7 +282,7 @@ TEST_F(HeadlessRun, ARecordingThatCannotBeMadeEndsTheRunWithAnErrorAndLeavesNoFi
     const Case cases[] = {
         {"a folder that is a file",
          "at 0.5 record plain/take.gif\n",
-         R"({"t":0.5,"event":"error","action":"record","file":"plain/take.gif","message":"cannot create plain/take.gif: Not a directory"})",
+         R"({"t":0.5,"event":"error","action":"record","file":"plain/take.gif","message":"Not a directory"})",
          {}},
         {"started twice",
          "at 0.5 record one.gif\nat 0.7 record two.gif\n",

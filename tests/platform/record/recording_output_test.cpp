@@ -76,17 +76,38 @@ TEST(FileOutput, AFolderThatCannotTakeTheFileIsAnErrorAtOnceAndCreatesNothing) {
     EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"plain"}));
 }
 
-TEST(FileOutput, AnExistingFileIsReplacedOnlyWhereThatIsAllowed) {
+TEST(FileOutput, AnExistingFileIsReplacedWhereThatIsAllowedElseTheNextFreeNameIsTaken) {
     const testing_support::TempFolder folder;
-    const fs::path file = folder.path() / "there.gif";
-    folder.write_file("there.gif", {'o', 'l', 'd'});
-    EXPECT_THROW(file_output(file, Overwrite::never), RecordingError);
-    EXPECT_EQ(contents_of(file), "old");
-    const auto output = file_output(file, Overwrite::allowed);
-    write_all(*output, gif_bytes);
-    output->finish();
-    EXPECT_EQ(contents_of(file), gif_bytes);
-    EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"there.gif"}));
+    folder.write_file("take.gif", {'o', 'l', 'd'});
+    folder.write_file("take-1.gif", {'o', 'l', 'd'});
+    const auto names = [&](int attempt) {
+        return attempt > 3
+                   ? fs::path()
+                   : folder.path() / (attempt == 0 ? std::string("take.gif")
+                                                   : "take-" + std::to_string(attempt) + ".gif");
+    };
+    const auto kept = file_output(folder.path(), names, Overwrite::never);
+    write_all(*kept, gif_bytes);
+    kept->finish();
+    EXPECT_EQ(contents_of(folder.path() / "take.gif"), "old");
+    EXPECT_EQ(contents_of(folder.path() / "take-1.gif"), "old");
+    EXPECT_EQ(contents_of(folder.path() / "take-2.gif"), gif_bytes);
+
+    // With no free name left, nothing is written.
+    const auto refused = file_output(
+        folder.path(),
+        [&](int attempt) { return attempt == 0 ? folder.path() / "take.gif" : fs::path(); },
+        Overwrite::never);
+    write_all(*refused, gif_bytes);
+    EXPECT_THROW(refused->finish(), RecordingError);
+    EXPECT_EQ(contents_of(folder.path() / "take.gif"), "old");
+
+    const auto replacing = file_output(folder.path() / "take.gif", Overwrite::allowed);
+    write_all(*replacing, gif_bytes);
+    replacing->finish();
+    EXPECT_EQ(contents_of(folder.path() / "take.gif"), gif_bytes);
+    EXPECT_EQ(names_in(folder.path()),
+              (std::set<std::string>{"take.gif", "take-1.gif", "take-2.gif"}));
 }
 
 }  // namespace
