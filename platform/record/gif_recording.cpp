@@ -116,7 +116,7 @@ void GifRecording::take_frame(VgaAdapter& adapter, Microseconds now_us) {
     next_frame_us_ = next_frame_at_us(now_us);
 }
 
-void GifRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
+std::filesystem::path GifRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
     Frame frame;
     // The last change still gets its frame, as late as the shortest frame before it asks.
     frame.at_us = std::max(now_us, next_frame_us_);
@@ -129,8 +129,9 @@ void GifRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
     const int status = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
     if (status != GIF_OK) fail("cannot end the GIF: " + gif_error(error));
-    output_->finish();
+    const std::filesystem::path file = output_->finish();
     output_.reset();
+    return file;
 }
 
 // The picture now against what the animation shows: false when nothing changed. A new

@@ -10,6 +10,7 @@
 // change. The animation loops.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,8 +42,8 @@ class GifRecording {
     void observe(VgaAdapter& adapter, Microseconds now_us) {
         if (now_us >= next_frame_us_) take_frame(adapter, now_us);
     }
-    // The last changes, then the file in place. Raises RecordingError.
-    void finish(VgaAdapter& adapter, Microseconds now_us);
+    // The last changes, then the file in place; its name. Raises RecordingError.
+    std::filesystem::path finish(VgaAdapter& adapter, Microseconds now_us);
 
   private:
     using Colours = std::array<Rgb, colour_count>;

@@ -19,7 +19,7 @@ class FileOutput : public RecordingOutput {
     }
 
     // Every name taken in turn until one is free.
-    void finish() override {
+    std::filesystem::path finish() override {
         if (!file_) throw RecordingError("the recording was abandoned");
         WriteResult result = file_->write([](std::FILE*) { return true; });
         for (int attempt = 0; result.outcome == WriteOutcome::written; ++attempt) {
@@ -31,7 +31,7 @@ class FileOutput : public RecordingOutput {
             result = file_->take_name(name, overwrite_);
             if (result.outcome == WriteOutcome::written) {
                 file_.reset();
-                return;
+                return name;
             }
             if (result.outcome == WriteOutcome::name_taken) result.outcome = WriteOutcome::written;
         }

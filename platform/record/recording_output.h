@@ -25,8 +25,9 @@ class RecordingOutput {
     virtual ~RecordingOutput() = default;
     // False when the bytes could not all be written.
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
-    // Every byte written: the file in its place. Raises RecordingError when it cannot be.
-    virtual void finish() = 0;
+    // Every byte written: the file in its place, and its name. Raises RecordingError when it
+    // cannot be.
+    virtual std::filesystem::path finish() = 0;
     // Nothing of the recording is left.
     virtual void abandon() = 0;
 };

@@ -193,6 +193,8 @@ WindowCommand window_command_for(const KeyPress& key) {
             return any_alt ? WindowCommand::toggle_fullscreen : WindowCommand::none;
         case SDL_SCANCODE_PRINTSCREEN:
             return WindowCommand::screenshot;
+        case SDL_SCANCODE_F12:
+            return WindowCommand::record;
         default:
             return WindowCommand::none;
     }

@@ -34,7 +34,7 @@ bool is_modifier(SDL_Scancode scancode);
 int keypad_digit(SDL_Scancode scancode);
 
 // Keys that work the window itself and never reach the program.
-enum class WindowCommand { none, toggle_fullscreen, screenshot };
+enum class WindowCommand { none, toggle_fullscreen, screenshot, record };
 WindowCommand window_command_for(const KeyPress& key);
 
 }  // namespace platform::sdl

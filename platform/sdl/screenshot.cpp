@@ -11,8 +11,6 @@
 namespace platform::sdl {
 namespace {
 
-// Enough for a screenshot every second of the same second's name, and a bound on the search.
-constexpr int max_name_attempts = 1000;
 constexpr int rgb_bytes = 3;
 
 std::vector<std::uint8_t> picture_rgb(const VgaAdapter& adapter) {
@@ -39,14 +37,14 @@ std::vector<std::uint8_t> picture_rgb(const VgaAdapter& adapter) {
 
 }  // namespace
 
-std::string screenshot_name(const std::tm& local_time, int attempt) {
+std::string timestamped_name(const std::tm& local_time, int attempt, const char* extension) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local_time);
     char name[64];
     if (attempt > 0) {
-        std::snprintf(name, sizeof name, "trelunax-%s-%d.png", stamp, attempt);
+        std::snprintf(name, sizeof name, "trelunax-%s-%d.%s", stamp, attempt, extension);
     } else {
-        std::snprintf(name, sizeof name, "trelunax-%s.png", stamp);
+        std::snprintf(name, sizeof name, "trelunax-%s.%s", stamp, extension);
     }
     return name;
 }
@@ -61,7 +59,7 @@ SavedScreenshot save_screenshot(const VgaAdapter& adapter, const std::filesystem
     });
     for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
         if (result.outcome == WriteOutcome::failed) return {std::nullopt, result.reason};
-        const std::filesystem::path file = folder / screenshot_name(local_time, attempt);
+        const std::filesystem::path file = folder / timestamped_name(local_time, attempt, "png");
         result = picture.take_name(file, Overwrite::never);
         if (result.outcome == WriteOutcome::written) return {file, {}};
     }

@@ -40,6 +40,7 @@ Microseconds SdlHost::wall_us() const {
 // The program makes thousands of service calls a second; events and the screen are seen to
 // once a display refresh, and the rest of the time this only keeps the pace.
 void SdlHost::service_call() {
+    if (const auto note = recording_.observe(machine().adapter, machine().now_us)) tell(*note);
     const Microseconds now_us = wall_us();
     if (now_us >= next_refresh_us_) refresh(now_us);
     keep_pace();
@@ -48,7 +49,7 @@ void SdlHost::service_call() {
 void SdlHost::refresh(Microseconds now_us) {
     next_refresh_us_ = now_us + refresh_period_us_;
     if (title_note_ends_us_ != 0 && now_us >= title_note_ends_us_) {
-        presenter_.set_title(window_title);
+        presenter_.set_title(recording_.plain_title());
         title_note_ends_us_ = 0;
     }
     pace_stats_.record(now_us, program_passes());
@@ -159,6 +160,9 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
         case WindowCommand::screenshot:
             if (!event.repeat) save_screenshot_now();
             return;
+        case WindowCommand::record:
+            if (!event.repeat) toggle_recording();
+            return;
     }
 }
 
@@ -179,6 +183,20 @@ void SdlHost::save_screenshot_now() {
         show_title_note(title_not_saved());
         std::cerr << screenshot_failed_line(folder, saved.failure_reason) << "\n";
     }
+}
+
+void SdlHost::toggle_recording() {
+    const std::filesystem::path folder = screenshot_folder_.value_or(machine().working_folder);
+    tell(recording_.toggle(machine().adapter, machine().now_us, folder, local_time_now()));
+    if (recording_.running()) {
+        presenter_.set_title(recording_.plain_title());
+        title_note_ends_us_ = 0;
+    }
+}
+
+void SdlHost::tell(const UserNote& note) {
+    (note.failure ? std::cerr : std::cout) << note.line << std::endl;
+    show_title_note(note.title);
 }
 
 void SdlHost::show_title_note(const std::string& title) {
@@ -206,6 +224,7 @@ void SdlHost::tone(int frequency_hz, float duration_ticks) {
 void SdlHost::fatal_report(std::string_view) {}
 
 void SdlHost::end(int) {
+    if (const auto note = recording_.finish(machine().adapter, machine().now_us)) tell(*note);
     if (speaker_) speaker_->silence();
     presenter_.close();
 }

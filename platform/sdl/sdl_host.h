@@ -15,6 +15,7 @@
 #include "platform/sdl/pace_stats.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_presenter.h"
+#include "platform/sdl/window_recording.h"
 #include "platform/wall_clock/pacer.h"
 
 namespace platform::sdl {
@@ -56,6 +57,8 @@ class SdlHost : public Host {
     void present_changes();
     void save_screenshot_now();
     void show_title_note(const std::string& title);
+    void toggle_recording();
+    void tell(const UserNote& note);
     Speaker& speaker();
 
     WindowPresenter presenter_;
@@ -70,6 +73,7 @@ class SdlHost : public Host {
     std::optional<std::filesystem::path> screenshot_folder_;
     Microseconds title_note_ends_us_ = 0;  // 0: the plain title
     bool icon_set_ = false;
+    WindowRecording recording_;
 };
 
 }  // namespace platform::sdl

@@ -22,12 +22,32 @@ std::string screenshot_failed_line(const std::filesystem::path& folder, const st
     return "trelunax: cannot save a screenshot in " + folder.string() + ": " + reason;
 }
 
+std::string recording_started_line(const std::filesystem::path& file) {
+    return "trelunax: recording to " + file.string();
+}
+
+std::string recording_saved_line(const std::filesystem::path& file) {
+    return "trelunax: recorded " + file.string();
+}
+
+std::string recording_failed_line(const std::filesystem::path& folder, const std::string& reason) {
+    return "trelunax: cannot record in " + folder.string() + ": " + reason;
+}
+
 std::string title_saved(const std::filesystem::path& file) {
     return std::string(window_title) + " - saved " + file.filename().string();
 }
 
 std::string title_not_saved() {
     return std::string(window_title) + " - screenshot not saved";
+}
+
+std::string title_recording() {
+    return std::string(window_title) + " - recording (F12 ends)";
+}
+
+std::string title_not_recorded() {
+    return std::string(window_title) + " - recording failed";
 }
 
 }  // namespace platform::sdl

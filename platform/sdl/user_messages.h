@@ -20,7 +20,13 @@ std::string short_font_line(const ShortRead& read);
 std::string screenshot_saved_line(const std::filesystem::path& file);
 std::string screenshot_failed_line(const std::filesystem::path& folder, const std::string& reason);
 
+std::string recording_started_line(const std::filesystem::path& file);
+std::string recording_saved_line(const std::filesystem::path& file);
+std::string recording_failed_line(const std::filesystem::path& folder, const std::string& reason);
+
 std::string title_saved(const std::filesystem::path& file);
 std::string title_not_saved();
+std::string title_recording();
+std::string title_not_recorded();
 
 }  // namespace platform::sdl

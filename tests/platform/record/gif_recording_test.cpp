@@ -36,7 +36,10 @@ class MemoryOutput : public platform::record::RecordingOutput {
         bytes_.append(bytes.begin(), bytes.end());
         return true;
     }
-    void finish() override { finished_ = true; }
+    std::filesystem::path finish() override {
+        finished_ = true;
+        return {};
+    }
     void abandon() override { bytes_.clear(); }
 
   private:

@@ -140,6 +140,8 @@ TEST(KeyMapping, WindowCommandsAreTheirOwnKeys) {
         {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_LALT, WindowCommand::toggle_fullscreen},
         {"F11", SDL_SCANCODE_F11, KMOD_NONE, WindowCommand::toggle_fullscreen},
         {"PrintScreen", SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, WindowCommand::screenshot},
+        {"F12", SDL_SCANCODE_F12, KMOD_NONE, WindowCommand::record},
+        {"Shift+F12", SDL_SCANCODE_F12, KMOD_LSHIFT, WindowCommand::record},
         {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, WindowCommand::none},
         {"Ctrl+Enter", SDL_SCANCODE_RETURN, KMOD_LCTRL, WindowCommand::none},
         {"F10", SDL_SCANCODE_F10, KMOD_NONE, WindowCommand::none},

@@ -33,8 +33,8 @@ class ScreenshotTest : public ::testing::Test {
 };
 
 TEST(ScreenshotName, TheLocalTimeAndACountForLaterOnes) {
-    EXPECT_EQ(screenshot_name(sample_time(), 0), "trelunax-20250307-090503.png");
-    EXPECT_EQ(screenshot_name(sample_time(), 2), "trelunax-20250307-090503-2.png");
+    EXPECT_EQ(timestamped_name(sample_time(), 0, "png"), "trelunax-20250307-090503.png");
+    EXPECT_EQ(timestamped_name(sample_time(), 2, "gif"), "trelunax-20250307-090503-2.gif");
 }
 
 TEST_F(ScreenshotTest, NeverReplacesAFile) {
