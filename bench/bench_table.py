@@ -182,6 +182,41 @@ def page_rows(page, window):
     return rows
 
 
+def recording_rows(recording):
+    """The recording's size and CPU figures, from recording_figures.py."""
+    general_reason = recording.get("reason", "not measured")
+
+    def measured(key):
+        value = recording.get(key)
+        if isinstance(value, (int, float)):
+            return value, None
+        if isinstance(value, dict) and "reason" in value:
+            return None, value["reason"]
+        return None, general_reason
+
+    rows = []
+    for key, what, limit_bytes, goal in (
+            ("bytes_growing_10s", "growing at full speed", 2e6, "< 2 MB"),
+            ("bytes_help_10s", "on the help screen", 20e3, "< 20 KB")):
+        figure = "bytes of a 10 s recording %s (headless, the same every run)" % what
+        value, reason = measured(key)
+        if value is None:
+            rows.append(not_measured(figure, "-", goal, reason))
+        else:
+            rows.append(row(figure, value, "-", goal, value < limit_bytes, "bytes"))
+    figure = "CPU of the window growing at delay 0 while recording (Xvfb, 10 s)"
+    plain, plain_reason = measured("cpu_growing")
+    recording_share, reason = measured("cpu_growing_recording")
+    if plain is None or recording_share is None or plain <= 0:
+        rows.append(not_measured(figure, "the same without recording", "<= 1.5x",
+                                 plain_reason or reason or "no CPU time without recording"))
+    else:
+        ratio = recording_share / plain
+        rows.append(row(figure, ratio, "the same without recording (%.1f %% against %.1f %%)"
+                        % (100 * recording_share, 100 * plain), "<= 1.5x", ratio <= 1.5))
+    return rows
+
+
 def shown_value(entry):
     value, unit = entry["value"], entry[UNIT]
     if value is None:
@@ -194,6 +229,8 @@ def shown_value(entry):
         return "%.1f MiB" % value
     if unit == "KB":
         return "%.1f KB" % value
+    if unit == "bytes":
+        return "%d bytes" % value
     return "%.3fx" % value if value < 0.1 else "%.2fx" % value
 
 
@@ -253,6 +290,7 @@ def main():
     parser.add_argument("--micro", required=True, help="folder of Google Benchmark JSON files")
     parser.add_argument("--window", required=True, help="window_figures.py output")
     parser.add_argument("--page", help="page_figures.mjs output")
+    parser.add_argument("--recording", required=True, help="recording_figures.py output")
     parser.add_argument("--out", required=True)
     arguments = parser.parse_args()
     micro = MicroResults(arguments.micro)
@@ -266,7 +304,12 @@ def main():
             page = json.load(open(arguments.page))
         except (OSError, json.JSONDecodeError) as failure:
             page = {"reason": "no page figures: %s" % failure}
-    rows = micro_rows(micro) + window_rows(window) + page_rows(page, window)
+    try:
+        recording = json.load(open(arguments.recording))
+    except (OSError, json.JSONDecodeError) as failure:
+        recording = {"reason": "no recording figures: %s" % failure}
+    rows = (micro_rows(micro) + window_rows(window) + page_rows(page, window)
+            + recording_rows(recording))
     print_table(rows, micro, window, page)
     os.makedirs(os.path.dirname(os.path.abspath(arguments.out)), exist_ok=True)
     with open(arguments.out, "w") as out:

@@ -35,5 +35,8 @@ python3 "$root/bench/window_figures.py" --build-dir "$build_dir" --out "$work/wi
 echo "running the page figures in the browser (about a minute)" >&2
 node "$root/bench/page_figures.mjs" "$root/build/web" "$work/page.json"
 
+echo "running the recording figures (about half a minute)" >&2
+python3 "$root/bench/recording_figures.py" --build-dir "$build_dir" --out "$work/recording.json"
+
 python3 "$root/bench/bench_table.py" --micro "$work" --window "$work/window.json" \
-  --page "$work/page.json" --out "$output"
+  --page "$work/page.json" --recording "$work/recording.json" --out "$output"

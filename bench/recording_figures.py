@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The recording's figures: bytes of a 10 s recording while the pattern grows at full speed
+and on the help screen (headless, so the same bytes every time), and the CPU of the window
+growing at delay 0 while F12 records against the same without recording (Xvfb).
+
+Writes one JSON object: each measurement as a number, or {"reason": ...} when it could not
+be taken.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import tempfile
+import time
+
+from window_figures import (MEASURE_S, SETTLE_S, NotMeasured, WindowRun, prepare_run_dir,
+                            start_xvfb, stop)
+
+RECORDED_S = 10
+SCRIPTS = {
+    # From the start, growing at full speed.
+    "bytes_growing_10s": "at 0 record take.gif\nat %d record stop\nstop %d\n"
+                         % (RECORDED_S, RECORDED_S + 1),
+    # Esc at once: the help screen, recorded once it is drawn.
+    "bytes_help_10s": "at 0 key Esc\nat 1 record take.gif\nat %d record stop\nstop %d\n"
+                      % (1 + RECORDED_S, 2 + RECORDED_S),
+}
+
+
+def recorded_bytes(build_dir, run_dir, script):
+    take = os.path.join(run_dir, "take.gif")
+    if os.path.exists(take):
+        os.remove(take)
+    done = subprocess.run([os.path.join(build_dir, "trelunax-headless")], input=script,
+                          cwd=run_dir, capture_output=True, text=True, timeout=120)
+    if not os.path.exists(take):
+        raise NotMeasured("no recording (status %d): %s" % (done.returncode, done.stdout))
+    return os.path.getsize(take)
+
+
+def window_cpu(build_dir, run_dir, work_dir):
+    """CPU share growing at delay 0, without recording and then while recording."""
+    fb_dir = os.path.join(work_dir, "fb")
+    os.mkdir(fb_dir)
+    xvfb, display = start_xvfb(fb_dir)
+    try:
+        run = WindowRun(os.path.join(build_dir, "trelunax"), display, run_dir,
+                        os.path.join(work_dir, "stats"), {})
+        try:
+            run.wait_for_window()
+            time.sleep(SETTLE_S)
+            plain, _ = run.core_share(MEASURE_S)
+            run.keys("F12")
+            time.sleep(SETTLE_S)
+            recording, _ = run.core_share(MEASURE_S)
+            run.keys("F12")
+            return plain, recording
+        finally:
+            stop(run.process)
+    finally:
+        stop(xvfb)
+
+
+def measure(figures, build_dir):
+    with tempfile.TemporaryDirectory(prefix="trelunax-recording-bench-") as work_dir:
+        run_dir = os.path.join(work_dir, "run")
+        prepare_run_dir(build_dir, run_dir)
+        for key, script in SCRIPTS.items():
+            try:
+                figures[key] = recorded_bytes(build_dir, run_dir, script)
+            except (NotMeasured, subprocess.SubprocessError, OSError) as failure:
+                figures[key] = {"reason": str(failure)}
+        try:
+            figures["cpu_growing"], figures["cpu_growing_recording"] = window_cpu(
+                build_dir, run_dir, work_dir)
+        except (NotMeasured, subprocess.SubprocessError, OSError) as failure:
+            figures["cpu_growing"] = figures["cpu_growing_recording"] = {"reason": str(failure)}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--out", required=True)
+    arguments = parser.parse_args()
+    figures = {}
+    try:
+        measure(figures, arguments.build_dir)
+    except (NotMeasured, subprocess.SubprocessError, OSError) as failure:
+        figures["reason"] = str(failure)
+    with open(arguments.out, "w") as out:
+        json.dump(figures, out, indent=2)
+
+
+if __name__ == "__main__":
+    main()
