@@ -143,18 +143,30 @@ bool GifRecording::compose(VgaAdapter& adapter, Frame& frame) {
     if (!repaint && !memory.any_dirty(ChangeReader::recorder)) return false;
     mode_ = adapter.mode();
     colours_ = colours;
-    const int height = adapter.height();
-    int top = picture_height, bottom = -1, left = picture_width, right = -1;
+    const Area changed = take_in(memory, adapter.height(), repaint);
+    memory.clear_dirty(ChangeReader::recorder);
+    if (changed.bottom < changed.top) return false;
+    frame.transparent = !repaint;
+    frame.own_colours = colours_ != global_colours_;
+    frame.colours = colours_;
+    cut(changed, frame);
+    return true;
+}
+
+// The picture's rows of the lines to look at into now_; the area where they differ from
+// what is shown (all of it for a repaint).
+GifRecording::Area GifRecording::take_in(const DisplayMemory& memory, int height, bool repaint) {
+    Area changed{picture_width, picture_height, -1, -1};
     int converted_line = -1;
     for (int y = 0; y < picture_height; ++y) {
         std::uint8_t* row = &now_[std::size_t{picture_width} * y];
-        std::uint8_t* shown = &shown_[std::size_t{picture_width} * y];
+        const std::uint8_t* shown = &shown_[std::size_t{picture_width} * y];
         const int line = height * y / picture_height;
         if (height == 0) {
             std::fill(row, row + picture_width, 0);
         } else if (repaint || memory.line_dirty(line, ChangeReader::recorder)) {
             if (line == converted_line) {
-                std::memcpy(row, row - picture_width, picture_width);
+                std::memcpy(row, row - picture_width, picture_width);  // a repeated line
             } else {
                 line_colours(memory, line, row);
                 converted_line = line;
@@ -168,23 +180,24 @@ bool GifRecording::compose(VgaAdapter& adapter, Frame& frame) {
             while (row[first] == shown[first]) ++first;
             while (row[last] == shown[last]) --last;
         }
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
+        changed.top = std::min(changed.top, y);
+        changed.bottom = y;
+        changed.left = std::min(changed.left, first);
+        changed.right = std::max(changed.right, last);
     }
-    memory.clear_dirty(ChangeReader::recorder);
-    if (bottom < 0) return false;
-    frame.left = left;
-    frame.top = top;
-    frame.width = right - left + 1;
-    frame.height = bottom - top + 1;
-    frame.transparent = !repaint;
-    frame.own_colours = colours_ != global_colours_;
-    frame.colours = colours_;
+    return changed;
+}
+
+// The frame's pixels from now_, transparent where a transparent frame shows no change; what
+// is shown then takes them.
+void GifRecording::cut(const Area& area, Frame& frame) {
+    frame.left = area.left;
+    frame.top = area.top;
+    frame.width = area.right - area.left + 1;
+    frame.height = area.bottom - area.top + 1;
     frame.pixels.resize(std::size_t(frame.width) * frame.height);
     for (int y = 0; y < frame.height; ++y) {
-        const std::size_t from = std::size_t{picture_width} * (top + y) + left;
+        const std::size_t from = std::size_t{picture_width} * (area.top + y) + area.left;
         std::uint8_t* out = &frame.pixels[std::size_t(frame.width) * y];
         for (int x = 0; x < frame.width; ++x) {
             const std::uint8_t colour = now_[from + x];
@@ -192,7 +205,6 @@ bool GifRecording::compose(VgaAdapter& adapter, Frame& frame) {
         }
         std::memcpy(&shown_[from], &now_[from], frame.width);
     }
-    return true;
 }
 
 // The pending frame, shown until the given time.
@@ -227,6 +239,10 @@ void GifRecording::write_frame(const Frame& frame, int delay_cs) {
         auto* row = const_cast<GifPixelType*>(&frame.pixels[std::size_t(frame.width) * y]);
         check(EGifPutLine(gif_, row, frame.width), "a frame");
     }
+    // giflib 5.2 keeps its own copy of a frame's colour table and loses it when the next frame
+    // has none; done with it now, it goes here.
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
 }
 
 void GifRecording::check(int gif_status, const char* what) {

@@ -56,8 +56,15 @@ class GifRecording {
         std::vector<std::uint8_t> pixels;
     };
 
+    // Picture rows and columns, edges included.
+    struct Area {
+        int left, top, right, bottom;
+    };
+
     void take_frame(VgaAdapter& adapter, Microseconds now_us);
     bool compose(VgaAdapter& adapter, Frame& frame);
+    Area take_in(const DisplayMemory& memory, int height, bool repaint);
+    void cut(const Area& area, Frame& frame);
     void write_pending(Microseconds until_us);
     void write_frame(const Frame& frame, int delay_cs);
     void check(int gif_status, const char* what);
