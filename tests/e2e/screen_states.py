@@ -20,6 +20,16 @@ def bar_shown(colours, cell):
                for line in BAR_LINES for x in range(left, left + CELL_PX))
 
 
+def readable(code):
+    return not isinstance(code, Unreadable)
+
+
+def grown(cells):
+    """How many cells show a glyph of the growth; a frame caught half drawn counts none of
+    its unreadable cells."""
+    return sum(1 for code in cells.values() if code is not None and readable(code))
+
+
 def unreadable(cells):
     return {cell: code for cell, code in cells.items() if isinstance(code, Unreadable)}
 

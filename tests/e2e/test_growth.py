@@ -5,17 +5,13 @@ import unittest
 from growth_model import GrowthModel, steps_matching
 from picture_view import UNKNOWN, opening_picture_faults
 from program_run import WindowTestCase, wait_until
-from screen_states import cells_now, still_cells, wait_for_blinking
+from screen_states import cells_now, grown, still_cells, wait_for_blinking
 
 CURSOR_START = (30, 40)
 MAX_STEPS_SEARCHED = 400_000
 # Enough red pixels to show the circle's outline where no cell covers it yet.
 MIN_RED_OUTLINE_PX = 200
 MORE_CELLS = 200
-
-
-def written(cells):
-    return sum(1 for code in cells.values() if code is not None)
 
 
 def growing(run):
@@ -44,7 +40,7 @@ class GrowthTest(WindowTestCase):
 
         # Esc goes back to growing; the growth goes on with the same sequence.
         run.key("Escape")
-        wait_until(lambda: written(growing(run)) > written(cells) + MORE_CELLS,
+        wait_until(lambda: grown(growing(run)) > grown(cells) + MORE_CELLS,
                    "growth after Esc", run=run)
         run.key("Return")
         later, _ = still_cells(run, bar_cell=CURSOR_START)

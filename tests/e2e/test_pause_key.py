@@ -4,37 +4,49 @@ import time
 import unittest
 
 from program_run import WindowTestCase, wait_until
-from screen_states import cells_now, still_cells
+from screen_states import cells_now, grown, readable, still_cells
 
 CURSOR_START = (30, 40)
 MORE_CELLS = 200
-# At full speed the pattern grows about 2500 steps a second.
+# At full speed the pattern grows about 2500 steps a second; the picture has to stay the
+# same this long, over many screenshots, to count as held rather than as a moment in which
+# a loaded machine gave the program no time.
 HELD_S = 1.5
 
 
-def written(cells):
-    return sum(1 for code in cells.values() if code is not None)
+def changed(cells, before):
+    return sum(1 for cell, code in cells.items() if code != before[cell] and readable(code))
+
+
+def still_for(run, span_s, what):
+    """The cells once every screenshot for span_s has shown the same readable cells."""
+    since = [None, None]  # cells, when first seen
+
+    def same_for_the_span():
+        cells, _ = still_cells(run, bar_cell=CURSOR_START, exact=False)
+        if cells != since[0]:
+            since[:] = cells, time.monotonic()
+        return cells if time.monotonic() - since[1] >= span_s else None
+
+    return wait_until(same_for_the_span, what, run=run)
 
 
 class PauseKeyTest(WindowTestCase):
     def test_pause_holds_the_growth_until_a_key_the_program_never_sees(self):
         run = self.start()
         run.wait_for_window()
-        wait_until(lambda: written(cells_now(run, CURSOR_START, exact=False)) > MORE_CELLS,
+        wait_until(lambda: grown(cells_now(run, CURSOR_START, exact=False)) > MORE_CELLS,
                    "the pattern growing", run=run)
-        run.key("Pause")
-        held, _ = still_cells(run, bar_cell=CURSOR_START, exact=False)
         # Shift does not end the hold.
-        run.key("shift")
-        time.sleep(HELD_S)
-        self.assertEqual(cells_now(run, CURSOR_START, exact=False), held,
-                         "nothing grows while the program is held")
+        run.key("Pause", "shift")
+        held = still_for(run, HELD_S, "the growth held still")
 
         # Enter ends the hold unseen: the pattern grows on rather than stopping for editor
-        # mode.
+        # mode. Growth changes cells even once every cell has been written, so it is told by
+        # the cells that changed rather than by those written.
         run.key("Return")
-        wait_until(lambda: written(cells_now(run, CURSOR_START, exact=False))
-                   > written(held) + MORE_CELLS, "growth after the hold", run=run)
+        wait_until(lambda: changed(cells_now(run, CURSOR_START, exact=False), held) > MORE_CELLS,
+                   "growth after the hold", run=run)
         # Closing the window ends the program even while it is held.
         run.key("Pause")
         still_cells(run, bar_cell=CURSOR_START, exact=False)
