@@ -37,6 +37,8 @@ constexpr Microseconds microseconds_per_millisecond = 1000;
 // How often a program held for a test looks at the page again, and an ended one.
 constexpr int held_poll_ms = 5;
 constexpr int ended_poll_ms = 50;
+// How often a program held by Pause looks for the key that ends the hold.
+constexpr int paused_poll_ms = 20;
 
 Microseconds wall_us() {
     return static_cast<Microseconds>(emscripten_get_now() * microseconds_per_millisecond);
@@ -69,6 +71,7 @@ void PageHost::service_call() {
 }
 
 void PageHost::keep_pace() {
+    if (keyboard_.holding()) hold_still();
     const Microseconds now_us = wall_us();
     const Microseconds resume_us = pacer_.resume_at_us(machine().now_us, now_us);
     if (resume_us > now_us) {
@@ -143,6 +146,20 @@ void PageHost::hold() {
         take_page_requests();
     }
     last_yield_us_ = wall_us();
+}
+
+// Pause: nothing runs until the key that ends the hold, and machine time stands still with
+// it; the page still answers, and the time of day goes on.
+void PageHost::hold_still() {
+    const Microseconds from_us = wall_us();
+    while (keyboard_.holding() && !restart_asked_) {
+        paint();
+        emscripten_sleep(paused_poll_ms);
+        take_page_events();
+        take_page_requests();
+    }
+    last_yield_us_ = wall_us();
+    pacer_.held_for(last_yield_us_ - from_us);
 }
 
 void PageHost::mode_set(VideoMode mode) {

@@ -40,6 +40,7 @@ class PageHost : public Host {
     void paint();
     bool hold_due() const;
     void hold();
+    void hold_still();
 
     PagePicture picture_;
     PageKeyboard keyboard_;

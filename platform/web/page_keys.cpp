@@ -1,5 +1,6 @@
 #include "platform/web/page_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -143,7 +144,28 @@ KeyString key_string_for(const PageKey& key) {
     return typed ? character_key(*typed) : KeyString{};
 }
 
+bool holds_the_program(const PageKey& key) {
+    return key.code == "Pause" && !(key.modifiers & ctrl_held);
+}
+
+bool is_modifier(std::string_view code) {
+    constexpr std::array<std::string_view, 13> modifiers = {
+        "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft",
+        "AltRight",  "MetaLeft",   "MetaRight",   "AltGraph",     "CapsLock",
+        "NumLock",   "ScrollLock", "Fn"};
+    return std::find(modifiers.begin(), modifiers.end(), code) != modifiers.end();
+}
+
 void PageKeyboard::key_down(const PageKey& key, KeyBuffer& keys) {
+    if (holding_) {
+        // Pause again, or its auto-repeat, holds on; another key ends the hold and is gone.
+        if (!is_modifier(key.code) && !holds_the_program(key)) holding_ = false;
+        return;
+    }
+    if (holds_the_program(key)) {
+        holding_ = true;
+        return;
+    }
     if (key.modifiers & alt_held) {
         if (const int digit = keypad_digit(key.code); digit >= 0) {
             alt_keypad_.add_digit(digit);

@@ -26,17 +26,28 @@ struct PageKey {
 // Empty when the key gives the program nothing.
 KeyString key_string_for(const PageKey& key);
 
+// Pause holds the program until the next key, as the keyboard BIOS did; with Ctrl it is
+// Break, which does not.
+bool holds_the_program(const PageKey& key);
+
+// Shift, Ctrl, Alt, the system keys and the lock keys: they do not end a hold.
+bool is_modifier(std::string_view code);
+
 // Keys in the order they come, with Alt and decimal codes on the numeric keypad typing the
-// code's character once Alt is let go.
+// code's character once Alt is let go, and Pause holding the program until the next key,
+// which it swallows.
 class PageKeyboard {
   public:
     void key_down(const PageKey& key, KeyBuffer& keys);
     void key_up(const PageKey& key, KeyBuffer& keys);
     // The page lost the focus: a code being typed is forgotten.
     void focus_lost() { alt_keypad_.forget(); }
+    // Pause was pressed and no key has ended the hold yet.
+    bool holding() const { return holding_; }
 
   private:
     AltKeypad alt_keypad_;
+    bool holding_ = false;
 };
 
 }  // namespace platform::web

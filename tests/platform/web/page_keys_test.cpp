@@ -111,5 +111,23 @@ TEST(PageKeyboard, AZeroCodeAndAFocusLostTypeNothing) {
     EXPECT_TRUE(keys.empty());
 }
 
+TEST(PageKeyboard, PauseHoldsUntilTheNextKeyWhichIsSwallowed) {
+    KeyBuffer keys;
+    PageKeyboard keyboard;
+    keyboard.key_down({"Pause", 0, none}, keys);
+    EXPECT_TRUE(keyboard.holding());
+    for (const PageKey& key : {PageKey{"Pause", 0, none}, PageKey{"ShiftLeft", 0, shift_held},
+                               PageKey{"NumLock", 0, none}, PageKey{"AltLeft", 0, alt_held}})
+        keyboard.key_down(key, keys);
+    EXPECT_TRUE(keyboard.holding()) << "Pause again and the modifiers hold on";
+    keyboard.key_down({"KeyA", U'a', none}, keys);
+    EXPECT_FALSE(keyboard.holding());
+    keyboard.key_down({"KeyB", U'b', none}, keys);
+    EXPECT_EQ(keys.pop(), chr('b')) << "the key that ended the hold is gone";
+    EXPECT_TRUE(keys.empty());
+    keyboard.key_down({"Pause", 0, ctrl_held}, keys);
+    EXPECT_FALSE(keyboard.holding()) << "Ctrl+Pause is Break";
+}
+
 }  // namespace
 }  // namespace platform::web

@@ -5,14 +5,14 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {canvasRgb, differingPixels, holdAt, openPage, runHeadless, sharedSession,
-        shippedFont, typeWhileHeld, waitFor} from './page_session.js';
+        shippedFont, sleep, typeWhileHeld, waitFor} from './page_session.js';
 
 const session = sharedSession();
 
 // As the native program sees them: "+" at the fastest, then "-" until past the slowest.
 const slower_presses = 51;
 
-test('speed keys at both limits sound the tone; Esc and a key end; the page offers a restart',
+test('speed keys at both limits sound the tone; Pause holds; Esc and a key end; the page offers a restart',
      async () => {
   const {page, failures} = await openPage(session, '?hold=pass:1');
   await waitFor(page, () => window.trelunax.state.held !== null);
@@ -32,6 +32,15 @@ test('speed keys at both limits sound the tone; Esc and a key end; the page offe
     .map((e) => ({hz: e.hz, ticks: e.ticks, sounded: true}));
   assert.equal(nativeTones.length, 2);
   assert.deepEqual(tones, nativeTones, 'the same tones, each through the audio graph');
+
+  // Pause holds the program until the next key.
+  await page.keyboard.press('Pause');
+  await sleep(100);
+  const heldPasses = await page.evaluate(() => window.trelunax.state.passes);
+  await sleep(400);
+  assert.equal(await page.evaluate(() => window.trelunax.state.passes), heldPasses, 'held');
+  await page.keyboard.press('x');
+  await waitFor(page, (held) => window.trelunax.state.passes > held, heldPasses);
 
   await page.keyboard.press('Escape');
   await waitFor(page, () => document.getElementById('screen').height === 350);
