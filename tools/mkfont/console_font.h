@@ -1,7 +1,9 @@
 #pragma once
-// A console font in the PSF 1 or PSF 2 layout: its glyph bitmaps and its Unicode table.
+// A console font in the PSF 1 or PSF 2 layout: its glyph bitmaps and its Unicode table, and
+// reading its file as it lies on disk, gzip-compressed or not.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -28,5 +30,9 @@ struct ConsoleFont {
 // code n.
 ConsoleFont parse_console_font(std::span<const std::uint8_t> bytes,
                                const CodeCharacters* layout = nullptr);
+
+// The file's bytes, decompressed when it is gzip data; a Refusal when it is not a readable
+// regular file, is damaged, or is too large to be a console font.
+std::vector<std::uint8_t> read_font_file(const std::filesystem::path& path);
 
 }  // namespace mkfont

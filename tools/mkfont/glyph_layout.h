@@ -1,5 +1,7 @@
 #pragma once
-// Laying out console fonts' glyphs at the codes of a code page.
+// Laying out console fonts' glyphs at the codes of a code page, box-drawing characters drawn by
+// rule where the fonts lack them or fold the double lines onto the single ones, and the two
+// products made of the layout: the font file and the display font's C++ source.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -47,5 +49,15 @@ CodeGlyphs glyphs_at_codes(std::span<const NamedFont> fonts, const CodeCharacter
 
 // The font file's layout: 256 records of 16 bytes, 8 glyph rows then 8 zero bytes.
 std::vector<std::uint8_t> font_file_bytes(const CodeGlyphs& glyphs);
+
+struct SourceOrigin {
+    std::string font_path;       // where the glyphs come from
+    std::string font_note;       // what is known of that font, or empty
+    std::string remake_command;  // the command line that writes this file again
+};
+
+// The display's 8 x 14 font as a C++ source file of the program.
+std::string display_font_source(const CodeGlyphs& glyphs, const CodeCharacters& characters,
+                                const SourceOrigin& origin);
 
 }  // namespace mkfont

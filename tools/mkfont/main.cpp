@@ -1,11 +1,197 @@
 // trelunax-mkfont: makes TRELUNAX's font file, or the display font's source, from a console
 // font.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <span>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/version.h"
-#include "tools/mkfont/make_font.h"
+#include "tools/mkfont/code_page.h"
+#include "tools/mkfont/console_font.h"
+#include "tools/mkfont/glyph_layout.h"
+#include "tools/mkfont/options.h"
 #include "tools/mkfont/refusal.h"
+
+namespace mkfont {
+namespace {
+
+// A write that fails partway; what had been written is removed.
+class WriteFailure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+[[noreturn]] void fail(const std::filesystem::path& path, const std::string& why) {
+    throw WriteFailure("cannot write " + path.string() + ": " + why);
+}
+
+[[noreturn]] void refuse_replacing(const std::filesystem::path& path) {
+    throw Refusal(path.string() + " exists; --force replaces it");
+}
+
+// A Refusal when the file exists, even as a dangling link, and overwrite is Overwrite::never.
+void refuse_existing(const std::filesystem::path& path, Overwrite overwrite) {
+    std::error_code error;
+    if (overwrite == Overwrite::never && std::filesystem::symlink_status(path, error).type() !=
+                                             std::filesystem::file_type::not_found)
+        refuse_replacing(path);
+}
+
+// Creates the folders on the way, then the file; a Refusal as above, a WriteFailure when the
+// system will not have it.
+void write_output_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                       Overwrite overwrite) {
+    refuse_existing(path, overwrite);
+    std::error_code error;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    if (error) fail(path, error.message());
+    // "x": created here or not at all, so a file that appeared meanwhile stays as it was.
+    std::unique_ptr<std::FILE, FileCloser> file(
+        std::fopen(path.c_str(), overwrite == Overwrite::allowed ? "wb" : "wbx"));
+    if (!file) {
+        if (errno == EEXIST) refuse_replacing(path);
+        fail(path, std::strerror(errno));
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed) {
+        const int cause = errno;
+        std::filesystem::remove(path, error);
+        fail(path, std::strerror(cause));
+    }
+}
+
+// Quoted for a POSIX shell unless it is plainly safe as it stands.
+std::string shell_word(const std::string& word) {
+    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU"
+                                                "VWXYZ0123456789_-./+=:") == std::string::npos)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+SourceOrigin origin_of(const Options& options) {
+    SourceOrigin origin;
+    origin.font_path = options.input.string();
+    if (options.input_is_default)
+        origin.font_note =
+            "Debian package console-setup-linux; its console fonts are in the "
+            "public domain";
+    origin.remake_command = "build/trelunax-mkfont --force --display-font-source " +
+                            shell_word(options.output.string());
+    if (!options.input_is_default)
+        origin.remake_command += " --input " + shell_word(options.input.string());
+    return origin;
+}
+
+std::string characters_at(const std::vector<int>& codes, const CodeCharacters& characters,
+                          const char* separator) {
+    std::string text;
+    for (const int code : codes) {
+        if (!text.empty()) text += separator;
+        text += characters[code] ? character_at_code(characters[code], code)
+                                 : "code " + std::to_string(code);
+    }
+    return text;
+}
+
+NamedFont read_font(const std::filesystem::path& path, const CodeCharacters* layout) {
+    return {path.string(), parse_console_font(read_font_file(path), layout)};
+}
+
+// The fallback fonts the user named must be usable; a default one may be missing, which
+// leaves what only it has to the rule or blank.
+std::vector<NamedFont> fallback_fonts(const Options& options, int rows, std::FILE* notes) {
+    std::vector<NamedFont> fonts;
+    for (const FallbackFont& fallback : options.fallbacks) {
+        try {
+            CodeCharacters layout{};
+            if (!fallback.code_page.empty()) layout = code_page_characters(fallback.code_page);
+            NamedFont font =
+                read_font(fallback.path, fallback.code_page.empty() ? nullptr : &layout);
+            check_glyph_size(font, rows);
+            fonts.push_back(std::move(font));
+        } catch (const Refusal& refusal) {
+            if (!options.fallbacks_are_default) throw;
+            std::fprintf(notes, "trelunax-mkfont: no fallback font: %s\n", refusal.what());
+        }
+    }
+    return fonts;
+}
+
+void refuse_lacking_letters(const CodeGlyphs& glyphs, const CodeCharacters& characters,
+                            const Options& options) {
+    std::vector<int> lacking;
+    const auto& own = glyphs.codes_from_font.front();
+    for (int code = 1; code < code_count; ++code)
+        if (is_letter(characters[code]) && std::find(own.begin(), own.end(), code) == own.end())
+            lacking.push_back(code);
+    if (lacking.empty() || options.lacking_letters == LackingLetters::accept) return;
+    throw Refusal(options.input.string() + " lacks " + std::to_string(lacking.size()) +
+                  " letters of code page 852: " + characters_at(lacking, characters, "; ") +
+                  " (--force takes them from the fallback fonts or leaves them blank)");
+}
+
+void note_sources(const CodeGlyphs& glyphs, std::span<const NamedFont> fonts,
+                  const CodeCharacters& characters, std::FILE* notes) {
+    for (std::size_t font = 1; font < fonts.size(); ++font)
+        if (!glyphs.codes_from_font[font].empty())
+            std::fprintf(notes, "trelunax-mkfont: from %s: %s\n", fonts[font].name.c_str(),
+                         characters_at(glyphs.codes_from_font[font], characters, "; ").c_str());
+    if (!glyphs.codes_drawn.empty())
+        std::fprintf(notes, "trelunax-mkfont: drawn by rule: %s\n",
+                     characters_at(glyphs.codes_drawn, characters, "; ").c_str());
+    if (!glyphs.codes_without_glyph.empty())
+        std::fprintf(notes, "trelunax-mkfont: no glyph for %s; left blank\n",
+                     characters_at(glyphs.codes_without_glyph, characters, "; ").c_str());
+}
+
+// One run of the tool: read the console font, lay it out, write the product. What it wrote goes
+// to `report`, what it noticed to `notes`; a Refusal or WriteFailure when it writes nothing.
+void make_font(const Options& options, std::FILE* report, std::FILE* notes) {
+    // Before any reading, so that an existing file is refused whatever the font.
+    refuse_existing(options.output, options.overwrite);
+    const auto characters = code_page_characters(program_code_page);
+    const bool source = options.product == Product::display_font_source;
+    const int rows = source ? display_font_rows : font_file_rows;
+    std::vector<NamedFont> fonts = {read_font(options.input, nullptr)};
+    check_glyph_size(fonts.front(), rows);
+    // The display font keeps the input font's shapes as they are: it is committed, and its
+    // fallbacks' licences would come with it.
+    const GlyphChoice choice = source ? GlyphChoice::first_named : GlyphChoice::own_shape;
+    if (!source) {
+        const auto own = glyphs_at_codes(fonts, characters, rows, choice);
+        refuse_lacking_letters(own, characters, options);
+        for (auto& fallback : fallback_fonts(options, rows, notes))
+            fonts.push_back(std::move(fallback));
+    }
+    const CodeGlyphs glyphs = glyphs_at_codes(fonts, characters, rows, choice);
+    note_sources(glyphs, fonts, characters, notes);
+    if (source) {
+        const std::string text = display_font_source(glyphs, characters, origin_of(options));
+        write_output_file(
+            options.output,
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+            options.overwrite);
+    } else {
+        write_output_file(options.output, font_file_bytes(glyphs), options.overwrite);
+    }
+    std::fprintf(report, "trelunax-mkfont: wrote %s from %s\n", options.output.c_str(),
+                 options.input.c_str());
+}
+
+}  // namespace
+}  // namespace mkfont
 
 namespace {
 

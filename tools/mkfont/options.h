@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/mkfont/output_file.h"
+#include "platform/files/whole_file.h"
 
 namespace mkfont {
+
+// Shared with the programs' own file writing; the tool uses the enum only, not the code.
+using platform::Overwrite;
 
 enum class Product { font_file, display_font_source };
 enum class LackingLetters { refuse, accept };
