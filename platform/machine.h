@@ -6,7 +6,7 @@
 
 #include "platform/files/file_service.h"
 #include "platform/host.h"
-#include "platform/keyboard/key_buffer.h"
+#include "platform/keyboard/bios_keyboard.h"
 #include "platform/machine_time.h"
 #include "platform/program.h"
 #include "platform/program_view.h"

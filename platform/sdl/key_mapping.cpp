@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/keyboard/bios_keys.h"
+#include "platform/keyboard/bios_keyboard.h"
 
 namespace platform::sdl {
 namespace {

@@ -6,8 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keyboard/alt_keypad.h"
-#include "platform/keyboard/key_buffer.h"
+#include "platform/keyboard/bios_keyboard.h"
 #include "platform/sdl/cp852_text.h"
 #include "platform/sdl/key_mapping.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/keyboard/bios_keys.h"
+#include "platform/keyboard/bios_keyboard.h"
 #include "platform/web/cp852_codes.h"
 
 namespace platform::web {

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/keyboard/alt_keypad.h"
-#include "platform/keyboard/key_buffer.h"
+#include "platform/keyboard/bios_keyboard.h"
 
 namespace platform::web {
 

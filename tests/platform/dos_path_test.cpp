@@ -1,7 +1,6 @@
-#include "platform/files/dos_path.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/files/file_service.h"
 #include "tests/support/font_fixture.h"
 
 namespace {

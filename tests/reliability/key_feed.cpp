@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/keyboard/key_buffer.h"
+#include "platform/keyboard/bios_keyboard.h"
 #include "platform/machine.h"
 #include "state/program_state.h"
 

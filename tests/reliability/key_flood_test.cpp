@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/keyboard/key_buffer.h"
+#include "platform/keyboard/bios_keyboard.h"
 #include "platform/machine.h"
 #include "state/program_state.h"
 #include "tests/reliability/program_watch.h"

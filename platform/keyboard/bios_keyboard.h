@@ -1,9 +1,67 @@
 #pragma once
-// The PC keyboard BIOS's codes for keys with Shift, Ctrl or Alt, which every host's keyboard
-// gives the program alike.
+// The PC keyboard BIOS as every host's keyboard gives it to the program alike: its buffer of
+// key strings, its codes for keys with Shift, Ctrl or Alt, and characters typed as their code
+// on the numeric keypad with Alt held.
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <utility>
 
 #include "platform/keyboard/key_string.h"
+
+namespace platform {
+
+// The keyboard buffer: 15 key strings, first in, first out; a key put into a full buffer is
+// dropped, as the BIOS drops it.
+inline constexpr std::size_t key_buffer_capacity = 15;
+
+class KeyBuffer {
+  public:
+    // False, the key dropped, when the buffer is full or the key empty.
+    bool push(const KeyString& key) {
+        if (count_ == key_buffer_capacity || key.empty()) return false;
+        keys_[(head_ + count_) % key_buffer_capacity] = key;
+        ++count_;
+        return true;
+    }
+    // Empty when no key waits.
+    KeyString pop() {
+        if (count_ == 0) return {};
+        KeyString key = std::move(keys_[head_]);
+        head_ = (head_ + 1) % key_buffer_capacity;
+        --count_;
+        return key;
+    }
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    void clear() { head_ = count_ = 0; }
+
+  private:
+    std::array<KeyString, key_buffer_capacity> keys_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+};
+
+// A character typed as its decimal code on the numeric keypad while Alt is held: each digit
+// makes value = (value * 10 + digit) mod 256, and the value counts once Alt is let go.
+class AltKeypad {
+  public:
+    void add_digit(int digit) { value_ = (value_ * 10 + digit) % code_count; }
+    // The code typed since the last take or forget; 0 is no character.
+    std::optional<unsigned char> take() {
+        const int value = value_;
+        forget();
+        if (value == 0) return std::nullopt;
+        return static_cast<unsigned char>(value);
+    }
+    void forget() { value_ = 0; }
+
+  private:
+    static constexpr int code_count = 256;
+    int value_ = 0;
+};
+
+}  // namespace platform
 
 namespace platform::bios {
 
