@@ -26,6 +26,7 @@ platform::GridPosition grid_position(state::CellPosition p) {
 class StateView : public platform::ProgramView {
   public:
     std::int64_t passes() const override { return state::program_state().passes; }
+    platform::Activity activity() const override { return state::program_state().activity; }
 
     platform::ProgramSnapshot snapshot() const override {
         const state::ProgramState& s = state::program_state();

@@ -99,54 +99,112 @@ def micro_rows(micro):
     ]
 
 
+# The usual way of running such a program, measured once (a DOS emulator at its default
+# settings under the same Xvfb): a fixed reference line, not measured here.
+EMULATOR_REFERENCE = "a DOS emulator at its defaults: 11.2 % of a core growing, 10.5 % waiting, 74 MiB"
+STATE_NAMES = {"growing": "growing at delay 0", "editor": "in editor mode (bar at 10 Hz)",
+               "help": "on the help screen"}
+
+
+def median_range(runs, key):
+    """(median, low, high) of a figure over the runs that have it; None when none has."""
+    values = [run[key] for run in runs if key in run]
+    if not values:
+        return None
+    return statistics.median(values), min(values), max(values)
+
+
+def reason_of(runs, general):
+    for run in runs:
+        if "reason" in run:
+            return run["reason"]
+    return general
+
+
+def spread(figure, scale=1.0, fmt="%.2f"):
+    median, low, high = figure
+    return (fmt + " (" + fmt + " to " + fmt + ")") % (median * scale, low * scale, high * scale)
+
+
 def window_rows(window):
-    general_reason = window.get("reason", "not measured")
-
-    def measured(key):
-        value = window.get(key)
-        if isinstance(value, (int, float)):
-            return value, None
-        if isinstance(value, dict) and "reason" in value:
-            return None, value["reason"]
-        return None, general_reason
-
+    general = window.get("reason", "not measured")
+    runs = window.get("runs", {})
+    ours, floor = runs.get("trelunax", {}), runs.get("floor", {})
+    audio = window.get("audio_driver", "?")
+    where = "Xvfb, window %s, audio %s, median of %d runs (range)" % (
+        window.get("window_size", "?"), audio, max((len(v) for v in ours.values()), default=0))
     rows = []
-    for delay in (0, 500):
+
+    def ratio_row(figure, state, key, goal_text, limit, scale, fmt, unit_name):
+        mine, base = median_range(ours.get(state, []), key), median_range(floor.get(state, []), key)
+        if mine is None or base is None:
+            reason = reason_of(ours.get(state, []) + floor.get(state, []), general)
+            rows.append(not_measured(figure, "the floor program", goal_text, reason))
+            return
+        reference = "floor %s; trelunax %s %s" % (spread(base, scale, fmt), spread(mine, scale, fmt),
+                                                   unit_name)
+        if base[0] <= 0:
+            rows.append(not_measured(figure, reference, goal_text, "the floor's figure is 0"))
+            return
+        value = mine[0] / base[0]
+        rows.append(row(figure, value, reference, goal_text, value <= limit))
+
+    for state in ("growing", "editor"):
+        ratio_row("CPU of trelunax %s, to the floor's (%s)" % (STATE_NAMES[state], where), state,
+                  "cpu", "<= 1.5x", 1.5, 100, "%.2f", "% of a core")
+        ratio_row("wake-ups of trelunax %s, to the floor's" % STATE_NAMES[state], state,
+                  "wakeups_per_s", "<= 1.5x", 1.5, 1, "%.1f", "a second")
+    help_runs = ours.get("help", [])
+    for key, figure, unit_name, limit in (
+            ("wakeups_per_s", "wake-ups a second of trelunax on the help screen (no events)",
+             "a second", 0.5),
+            ("cpu", "CPU of trelunax on the help screen, % of a core", "% of a core", 0.0005)):
+        mine = median_range(help_runs, key)
+        if mine is None:
+            rows.append(not_measured(figure, "0", "0", reason_of(help_runs, general)))
+            continue
+        scale = 100 if key == "cpu" else 1
+        base = median_range(floor.get("help", []), key)
+        reference = "floor %s" % (spread(base, scale, "%.2f") if base else "n/a")
+        entry = row(figure, mine[0] * scale, reference + "; range " + spread(mine, scale, "%.2f"),
+                    "0", mine[0] <= limit, "plain")
+        rows.append(entry)
+    ratio_row("peak resident memory of trelunax growing, to the floor's", "growing", "peak_mib",
+              "<= 1.3x", 1.3, 1, "%.1f", "MiB")
+    for state, delay in (("growing", 0), ("growing_500", 500)):
         figure = "passes per wall-clock second in the window, delay %d" % delay
         model = pace_model_per_s(delay)
+        rate = median_range(ours.get(state, []), "passes_per_s")
         reference = "the pace model, %.1f a second" % model
-        rate, reason = measured("passes_per_s_delay_%d" % delay)
         if rate is None:
-            rows.append(not_measured(figure, reference, "within 5 %", reason))
-        else:
-            ratio = rate / model
-            rows.append(row(figure, ratio, reference + " (measured %.1f)" % rate, "within 5 %",
-                            abs(ratio - 1) <= 0.05))
-    size = window.get("window_size")
-    where = "Xvfb, window %s, 10 s" % size if size else "Xvfb, 10 s"
-    for key, what, limit in (("cpu_growing_delay_0", "growing at delay 0", 0.05),
-                             ("cpu_editor", "in editor mode", 0.02),
-                             ("cpu_help", "on the help screen", 0.02)):
-        figure = "CPU of trelunax %s (%s)" % (what, where)
-        share, reason = measured(key)
-        goal = "<= %g %% of a core" % (100 * limit)
-        if share is None:
-            rows.append(not_measured(figure, "one core", goal, reason))
-        else:
-            rows.append(row(figure, share, "one core", goal, share <= limit, "share"))
-    first_frame, reason = measured("first_frame_ms")
+            rows.append(not_measured(figure, reference, "within 1 %",
+                                     reason_of(ours.get(state, []), general)))
+            continue
+        ratio = rate[0] / model
+        rows.append(row(figure, ratio, reference + " (measured %s)" % spread(rate, 1, "%.1f"),
+                        "within 1 %", abs(ratio - 1) <= 0.01))
+    first = window.get("first_frame_ms")
     figure = "start to first frame shown, ms (the opening picture on Xvfb)"
-    if first_frame is None:
-        rows.append(not_measured(figure, "-", "< 100 ms", reason))
+    if not first:
+        rows.append(not_measured(figure, "-", "< 100 ms", general))
     else:
-        rows.append(row(figure, first_frame, "-", "< 100 ms", first_frame < 100, "ms"))
-    peak, reason = measured("peak_rss_mib")
-    figure = "peak resident memory of trelunax, MiB (Xvfb, through the help screen)"
-    if peak is None:
-        rows.append(not_measured(figure, "-", "< 30 MiB", reason))
-    else:
-        rows.append(row(figure, peak, "-", "< 30 MiB", peak < 30, "MiB"))
+        median = statistics.median(first)
+        rows.append(row(figure, median, "range %.0f to %.0f ms" % (min(first), max(first)),
+                        "< 100 ms", median < 100, "ms"))
     return rows
+
+
+def x_server_lines(window):
+    """The X server's CPU beside the program's, for each state: information."""
+    lines = []
+    for subject, states in window.get("runs", {}).items():
+        for state, runs in states.items():
+            x_cpu = median_range(runs, "x_cpu")
+            cpu = median_range(runs, "cpu")
+            if x_cpu and cpu:
+                lines.append("  %s %s: program %s, X server %s %% of a core"
+                             % (subject, state, spread(cpu, 100), spread(x_cpu, 100)))
+    return lines
 
 
 def page_rows(page, window):
@@ -231,6 +289,8 @@ def shown_value(entry):
         return "%.1f KB" % value
     if unit == "bytes":
         return "%d bytes" % value
+    if unit == "plain":
+        return "%.2f" % value
     return "%.3fx" % value if value < 0.1 else "%.2fx" % value
 
 
@@ -258,21 +318,14 @@ def print_table(rows, micro, window, page):
     for name in ("window_pixels_full_frame_scale_2",):
         if name in micro.times_ns:
             print("  %s: %.1f us" % (name, micro.times_ns[name] / 1e3))
-    if isinstance(window.get("cpu_growing_delay_500"), float):
-        print("  CPU growing at delay 500: %.1f %% of a core"
-              % (100 * window["cpu_growing_delay_500"]))
     for key, what in (("gpu_process_growing_delay_0", "growing at delay 0"),
                       ("gpu_process_help", "on the help screen")):
         if isinstance(page.get(key), (int, float)):
             print("  the page's GPU process (its frames shown in software), %s: %.1f %% of a core"
                   % (what, 100 * page[key]))
-    accelerated = window.get("accelerated", {})
-    if "cpu_growing_delay_0" in accelerated:
-        print("  SDL_FRAMEBUFFER_ACCELERATION=1 (SDL's renderer), growing at delay 0: "
-              "%.1f %% of a core, peak %.1f MiB"
-              % (100 * accelerated["cpu_growing_delay_0"], accelerated["peak_rss_mib"]))
-    elif "reason" in accelerated:
-        print("  SDL_FRAMEBUFFER_ACCELERATION=1: n/a: %s" % accelerated["reason"])
+    for line in x_server_lines(window):
+        print(line)
+    print("  " + EMULATOR_REFERENCE)
 
 
 def processor_name():

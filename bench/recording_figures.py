@@ -14,8 +14,7 @@ import subprocess
 import tempfile
 import time
 
-from window_figures import (MEASURE_S, SETTLE_S, NotMeasured, WindowRun, prepare_run_dir,
-                            start_xvfb, stop)
+from window_figures import MEASURE_S, SETTLE_S, NotMeasured, Run, prepare_run_dir
 
 RECORDED_S = 10
 SCRIPTS = {
@@ -41,25 +40,19 @@ def recorded_bytes(build_dir, run_dir, script):
 
 def window_cpu(build_dir, run_dir, work_dir):
     """CPU share growing at delay 0, without recording and then while recording."""
-    fb_dir = os.path.join(work_dir, "fb")
-    os.mkdir(fb_dir)
-    xvfb, display = start_xvfb(fb_dir)
+    run = Run({"argv": [os.path.join(build_dir, "trelunax")], "cwd": run_dir}, work_dir,
+              "recording", {})
     try:
-        run = WindowRun(os.path.join(build_dir, "trelunax"), display, run_dir,
-                        os.path.join(work_dir, "stats"), {})
-        try:
-            run.wait_for_window()
-            time.sleep(SETTLE_S)
-            plain, _ = run.core_share(MEASURE_S)
-            run.keys("F12")
-            time.sleep(SETTLE_S)
-            recording, _ = run.core_share(MEASURE_S)
-            run.keys("F12")
-            return plain, recording
-        finally:
-            stop(run.process)
+        run.wait_for_window("^TRELUNAX$")
+        time.sleep(SETTLE_S)
+        plain = run.measure(MEASURE_S)["cpu"]
+        run.keys("F12")
+        time.sleep(SETTLE_S)
+        recording = run.measure(MEASURE_S)["cpu"]
+        run.keys("F12")
+        return plain, recording
     finally:
-        stop(xvfb)
+        run.close()
 
 
 def measure(figures, build_dir):

@@ -1,22 +1,28 @@
 #!/usr/bin/env python3
-"""The window host's figures under Xvfb: start to first frame, CPU while growing, in editor
-mode and on the help screen, passes per wall-clock second at delay 0 and 500, peak memory.
+"""The window's figures under Xvfb, each beside a floor program measured in the same run.
 
-Runs build/.../trelunax on a private Xvfb whose desktop only fits the window at scale 1,
-types keys with xdotool, reads CPU time from /proc/<pid>/stat, peak memory from VmHWM, and
-watches Xvfb's own frame buffer file for the first frame. Pass counts come from the file the
-window host writes when TRELUNAX_STATS_FILE names one (JSON lines with wall_us and passes);
-without it those figures are reported as not measured, with the reason.
+For trelunax and for bench/window_floor (a plain SDL 2 program showing the same picture
+changes through the same surface path), each state runs in a process of its own on a fresh
+Xvfb whose desktop only fits the window at scale 1, three times: growing at delay 0, in editor
+mode (the bar blinking at 10 Hz) and on the help screen; trelunax also growing at delay 500,
+for the pace. Over each measuring window it takes the CPU share of the program (all its
+threads, /proc/PID/stat) and of the X server, the program's wake-ups (voluntary context
+switches of all its threads, /proc/PID/task/*/status) and its peak resident memory (VmHWM).
+Keys are typed with xdotool after focusing the window, and trelunax's state is checked in the
+stats file it writes when TRELUNAX_STATS_FILE names one (JSON lines with wall_us, passes and
+activity). The start to the first frame is taken from Xvfb's frame buffer file.
 
-Writes one JSON object: each measurement as a number, or {"reason": ...} when it could not
-be taken; a top-level "reason" stands for every figure missing from it.
+Writes one JSON object: {"audio_driver", "window_size", "runs": {subject: {state: [run...]}},
+"first_frame_ms", "passes_per_s": {delay: [...]}} where a run is {"cpu", "x_cpu",
+"wakeups_per_s", "peak_mib"} or {"reason": ...}, and trelunax's median CPU shares as
+"cpu_growing_delay_0" and "cpu_help"; a top-level "reason" stands for all.
 """
 
 import argparse
 import json
 import mmap
 import os
-import select
+import random
 import shutil
 import struct
 import subprocess
@@ -24,18 +30,22 @@ import tempfile
 import time
 
 DESKTOP = "800x600x24"  # 640 x 480 fits once, 1280 x 960 does not: the window opens at scale 1
+AUDIO_DRIVER = "dummy"
+RUNS = 3
 SETTLE_S = 1.0
-MEASURE_S = 10.0
+MEASURE_S = 8.0
 START_TIMEOUT_S = 10.0
 EXIT_TIMEOUT_S = 5.0
 KEY_DELAY_MS = 30
 SLOWER_PRESSES = 50  # delay count 0 to 500 in steps of 10
 OPENING_BLUE = 0x0000AA  # the opening picture's background, colour 1
-CLOCK_TICKS_PER_S = os.sysconf("SC_CLK_TCK")
 XWD_HEADER_FIELDS = 25
 XWD_COLOUR_BYTES = 12
 XWD_LSB_FIRST = 0
 BYTES_PER_PIXEL = 4
+STATES = ("growing", "editor", "help")
+XVFB_ATTEMPTS = 5
+XVFB_DISPLAYS = (200, 900)
 
 
 class NotMeasured(Exception):
@@ -43,22 +53,27 @@ class NotMeasured(Exception):
 
 
 def start_xvfb(fb_dir):
-    """A fresh Xvfb on a display number it picks itself; returns (process, display)."""
-    read_fd, write_fd = os.pipe()
-    process = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", DESKTOP, "-fbdir", fb_dir,
-         "-br", "-nolisten", "tcp"],
-        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    try:
-        ready, _, _ = select.select([read_fd], [], [], START_TIMEOUT_S)
-        number = os.read(read_fd, 32).decode().strip() if ready else ""
-    finally:
-        os.close(read_fd)
-    if not number:
+    """A fresh Xvfb on a free display number of its own; returns (process, display). Numbers
+    are drawn well above the usual ones: a low one that another server once held was seen to
+    be reported free and then refuse connections."""
+    for _ in range(XVFB_ATTEMPTS):
+        number = random.randrange(*XVFB_DISPLAYS)
+        if os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        display = ":%d" % number
+        process = subprocess.Popen(
+            ["Xvfb", display, "-screen", "0", DESKTOP, "-fbdir", fb_dir, "-br", "-nolisten",
+             "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + START_TIMEOUT_S
+        while process.poll() is None and time.monotonic() < deadline:
+            answered = subprocess.run(["xdotool", "getdisplaygeometry"],
+                                      env=dict(os.environ, DISPLAY=display),
+                                      capture_output=True, timeout=START_TIMEOUT_S)
+            if answered.returncode == 0:
+                return process, display
+            time.sleep(0.05)
         stop(process)
-        raise NotMeasured("Xvfb did not start")
-    return process, ":" + number
+    raise NotMeasured("Xvfb did not start")
 
 
 def stop(process):
@@ -77,8 +92,7 @@ class ScreenWatch:
     def __init__(self, path):
         with open(path, "rb") as file:
             self._map = mmap.mmap(file.fileno(), 0, access=mmap.ACCESS_READ)
-        header = struct.unpack(">%dI" % XWD_HEADER_FIELDS,
-                               self._map[:4 * XWD_HEADER_FIELDS])
+        header = struct.unpack(">%dI" % XWD_HEADER_FIELDS, self._map[:4 * XWD_HEADER_FIELDS])
         header_size, byte_order, colours = header[0], header[7], header[19]
         self._pixels_at = header_size + colours * XWD_COLOUR_BYTES
         self._order = "<" if byte_order == XWD_LSB_FIRST else ">"
@@ -97,10 +111,28 @@ class ScreenWatch:
         return False
 
 
+def task_files(pid, name):
+    """The contents of /proc/PID/task/*/NAME for each thread still there."""
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            yield open("/proc/%d/task/%s/%s" % (pid, task, name)).read()
+        except FileNotFoundError:
+            pass  # a thread that just ended
+
+
 def cpu_seconds(pid):
-    # Fields after the command name: state is the first, utime the 12th, stime the 13th.
-    fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS_PER_S
+    # The time on a processor of all threads, in nanoseconds: schedstat's first field. (The
+    # 10 ms clock ticks of /proc/PID/stat cannot tell 0.1 % in a few seconds.)
+    return sum(int(text.split()[0]) for text in task_files(pid, "schedstat")) / 1e9
+
+
+def voluntary_switches(pid):
+    total = 0
+    for text in task_files(pid, "status"):
+        for line in text.splitlines():
+            if line.startswith("voluntary_ctxt_switches:"):
+                total += int(line.split()[1])
+    return total
 
 
 def peak_resident_mib(pid):
@@ -110,151 +142,139 @@ def peak_resident_mib(pid):
     raise NotMeasured("no VmHWM in /proc/%d/status" % pid)
 
 
-class StatsFile:
-    """The pass counts the window host writes, one JSON object a line."""
-
-    def __init__(self, path):
-        self.path = path
-
-    def latest(self):
-        try:
-            lines = open(self.path).read().splitlines()
-        except FileNotFoundError:
-            return None
-        for line in reversed(lines):
-            try:
-                sample = json.loads(line)
-            except json.JSONDecodeError:
-                continue  # a line being written
-            if "wall_us" in sample and "passes" in sample:
-                return sample
+def latest_stats(path):
+    """The last complete line of trelunax's stats file, or None."""
+    try:
+        lines = open(path).read().splitlines()
+    except FileNotFoundError:
         return None
+    for line in reversed(lines):
+        try:
+            return json.loads(line)
+        except json.JSONDecodeError:
+            continue  # a line being written
+    return None
 
 
-class WindowRun:
-    """One trelunax in the window, driven by keys."""
+class Run:
+    """One program in its own process on its own Xvfb, typed at with focus."""
 
-    def __init__(self, program, display, run_dir, stats_path, extra_env):
-        self.display = display
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
-                   TRELUNAX_STATS_FILE=stats_path, **extra_env)
-        self.env = env
+    def __init__(self, command, work_dir, name, env_extra):
+        fb_dir = os.path.join(work_dir, name + "-fb")
+        os.mkdir(fb_dir)
+        self.xvfb, self.display = start_xvfb(fb_dir)
+        self.screen = ScreenWatch(os.path.join(fb_dir, "Xvfb_screen0"))
+        self.stats_path = os.path.join(work_dir, name + "-stats")
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER=AUDIO_DRIVER,
+                        TRELUNAX_STATS_FILE=self.stats_path, **env_extra)
         self.started_s = time.monotonic()
-        self.process = subprocess.Popen([program], cwd=run_dir, env=env,
+        self.process = subprocess.Popen(command["argv"], cwd=command["cwd"], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.stats = StatsFile(stats_path)
+        self.window = None
 
-    def wait_for_window(self):
-        """The window's size, as "640x480", once it is there."""
+    def wait_for_window(self, title):
         found = subprocess.run(
-            ["xdotool", "search", "--sync", "--name", "TRELUNAX", "getwindowgeometry"],
-            env=self.env, capture_output=True, text=True, check=True, timeout=START_TIMEOUT_S)
-        for line in found.stdout.splitlines():
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", title],
+            env=self.env, capture_output=True, text=True, timeout=START_TIMEOUT_S)
+        if found.returncode != 0 or not found.stdout.split():
+            raise NotMeasured("no window %s: %s %s" % (title, found.stderr.strip(),
+                                                       self.messages()))
+        self.window = found.stdout.split()[0]
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", self.window], env=self.env,
+                                  capture_output=True, text=True, timeout=START_TIMEOUT_S)
+        for line in geometry.stdout.splitlines():
             if "Geometry:" in line:
                 return line.split("Geometry:")[1].strip()
         return "unknown"
 
     def keys(self, *names):
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env,
+                       check=True, timeout=START_TIMEOUT_S)
         subprocess.run(["xdotool", "key", "--delay", str(KEY_DELAY_MS), *names], env=self.env,
                        check=True, timeout=START_TIMEOUT_S + len(names))
 
-    def core_share(self, seconds):
-        """CPU time over wall time in the next `seconds`, and the pass rate if reported."""
-        cpu_before, wall_before = cpu_seconds(self.process.pid), time.monotonic()
-        stats_before = self.stats.latest()
+    def wait_for_activity(self, activity):
+        """Until the stats file says the program is at `activity`; True once it does, False
+        for a program whose stats name no activity (then only the keys say where it is)."""
+        deadline = time.monotonic() + START_TIMEOUT_S
+        while time.monotonic() < deadline:
+            stats = latest_stats(self.stats_path)
+            if stats and "activity" not in stats:
+                return False
+            if stats and stats.get("activity") == activity:
+                return True
+            time.sleep(0.05)
+        raise NotMeasured("trelunax did not reach %s (stats: %s)"
+                          % (activity, latest_stats(self.stats_path)))
+
+    def measure(self, seconds):
+        pid, x_pid = self.process.pid, self.xvfb.pid
+        before = (time.monotonic(), cpu_seconds(pid), cpu_seconds(x_pid), voluntary_switches(pid),
+                  latest_stats(self.stats_path))
         time.sleep(seconds)
-        cpu_after, wall_after = cpu_seconds(self.process.pid), time.monotonic()
-        stats_after = self.stats.latest()
-        share = (cpu_after - cpu_before) / (wall_after - wall_before)
-        return share, pass_rate(stats_before, stats_after)
+        after = (time.monotonic(), cpu_seconds(pid), cpu_seconds(x_pid), voluntary_switches(pid),
+                 latest_stats(self.stats_path))
+        wall = after[0] - before[0]
+        figures = {"cpu": (after[1] - before[1]) / wall, "x_cpu": (after[2] - before[2]) / wall,
+                   "wakeups_per_s": (after[3] - before[3]) / wall,
+                   "peak_mib": peak_resident_mib(pid)}
+        if before[4] and after[4] and after[4]["wall_us"] > before[4]["wall_us"]:
+            figures["passes_per_s"] = ((after[4]["passes"] - before[4]["passes"]) * 1e6
+                                       / (after[4]["wall_us"] - before[4]["wall_us"]))
+        return figures
 
-    def finish(self):
-        try:
-            status = self.process.wait(timeout=EXIT_TIMEOUT_S)
-        except subprocess.TimeoutExpired:
-            stop(self.process)
-            raise NotMeasured("trelunax did not end after the key on the help screen")
-        if status != 0:
-            raise NotMeasured("trelunax ended with status %d: %s"
-                              % (status, self.process.stderr.read().decode().strip()))
+    def first_frame_ms(self):
+        deadline = self.started_s + START_TIMEOUT_S
+        while time.monotonic() < deadline:
+            if self.screen.shows(OPENING_BLUE):
+                return (time.monotonic() - self.started_s) * 1000
+            if self.process.poll() is not None:
+                raise NotMeasured("the program ended at start: " + self.messages())
+            time.sleep(0.0005)
+        raise NotMeasured("no first picture within %.0f s" % START_TIMEOUT_S)
 
+    def messages(self):
+        if self.process.poll() is None:
+            return "(still running)"
+        return self.process.stderr.read().decode(errors="replace").strip()
 
-def pass_rate(before, after):
-    if before is None or after is None:
-        return {"reason": "the window host reports no pass count "
-                          "(it writes none to TRELUNAX_STATS_FILE)"}
-    elapsed_us = after["wall_us"] - before["wall_us"]
-    if elapsed_us <= 0:
-        return {"reason": "the window host's pass count did not advance"}
-    return (after["passes"] - before["passes"]) * 1e6 / elapsed_us
-
-
-def wait_for_first_frame(run, screen):
-    deadline = run.started_s + START_TIMEOUT_S
-    while time.monotonic() < deadline:
-        if screen.shows(OPENING_BLUE):
-            return (time.monotonic() - run.started_s) * 1000
-        if run.process.poll() is not None:
-            raise NotMeasured("trelunax ended at start: "
-                              + run.process.stderr.read().decode().strip())
-        time.sleep(0.0005)
-    raise NotMeasured("no opening picture within %.0f s" % START_TIMEOUT_S)
+    def close(self):
+        stop(self.process)
+        stop(self.xvfb)
 
 
-def full_session(figures, program, run_dir, work_dir):
-    """Start, grow at delay 0, grow at delay 500, editor mode, help screen, end; each figure
-    goes into `figures` as soon as it is taken."""
-    fb_dir = os.path.join(work_dir, "fb")
-    os.mkdir(fb_dir)
-    xvfb, display = start_xvfb(fb_dir)
+def run_trelunax(program, run_dir, work_dir, name, state, figures):
+    run = Run({"argv": [program], "cwd": run_dir}, work_dir, name, {})
     try:
-        screen = ScreenWatch(os.path.join(fb_dir, "Xvfb_screen0"))
-        run = WindowRun(program, display, run_dir, os.path.join(work_dir, "stats"), {})
-        try:
-            figures["first_frame_ms"] = wait_for_first_frame(run, screen)
-            figures["window_size"] = run.wait_for_window()
-            time.sleep(SETTLE_S)
-            cpu, rate = run.core_share(MEASURE_S)
-            figures["cpu_growing_delay_0"] = cpu
-            figures["passes_per_s_delay_0"] = rate
+        first_frame = run.first_frame_ms()
+        figures.setdefault("window_size", run.wait_for_window("^TRELUNAX$"))
+        if state == "growing":
+            figures.setdefault("first_frame_ms", []).append(first_frame)
+        elif state == "growing_500":
             run.keys(*["minus"] * SLOWER_PRESSES)
-            time.sleep(SETTLE_S)
-            cpu, rate = run.core_share(MEASURE_S)
-            figures["cpu_growing_delay_500"] = cpu
-            figures["passes_per_s_delay_500"] = rate
+        checked = True
+        if state == "editor":
             run.keys("Return")
-            time.sleep(SETTLE_S)
-            figures["cpu_editor"], _ = run.core_share(MEASURE_S)
-            run.keys("Escape", "Escape")  # out of editor mode, then to the help screen
-            time.sleep(SETTLE_S)
-            figures["cpu_help"], _ = run.core_share(MEASURE_S)
-            figures["peak_rss_mib"] = peak_resident_mib(run.process.pid)
-            run.keys("space")
-            run.finish()
-        finally:
-            stop(run.process)
+            checked = run.wait_for_activity("editor")
+        elif state == "help":
+            run.keys("Escape")
+            checked = run.wait_for_activity("help")
+        time.sleep(SETTLE_S)
+        figures_of_run = run.measure(MEASURE_S)
+        figures_of_run["state_checked"] = checked
+        return figures_of_run
     finally:
-        stop(xvfb)
+        run.close()
 
 
-def accelerated_comparison(program, run_dir, work_dir):
-    """CPU and memory while growing when SDL presents through its accelerated renderer."""
-    fb_dir = os.path.join(work_dir, "fb-accelerated")
-    os.mkdir(fb_dir)
-    xvfb, display = start_xvfb(fb_dir)
+def run_floor(floor, work_dir, name, state):
+    run = Run({"argv": [floor, state], "cwd": work_dir}, work_dir, name, {})
     try:
-        run = WindowRun(program, display, run_dir, os.path.join(work_dir, "stats-accelerated"),
-                        {"SDL_FRAMEBUFFER_ACCELERATION": "1"})
-        try:
-            run.wait_for_window()
-            time.sleep(SETTLE_S)
-            cpu, _ = run.core_share(MEASURE_S)
-            return {"cpu_growing_delay_0": cpu,
-                    "peak_rss_mib": peak_resident_mib(run.process.pid)}
-        finally:
-            stop(run.process)
+        run.wait_for_window("^FLOOR$")
+        time.sleep(SETTLE_S)
+        return run.measure(MEASURE_S)
     finally:
-        stop(xvfb)
+        run.close()
 
 
 def prepare_run_dir(build_dir, run_dir):
@@ -268,21 +288,49 @@ def prepare_run_dir(build_dir, run_dir):
         raise NotMeasured("trelunax-mkfont failed: " + made.stderr.strip())
 
 
+def attempt(runs, key, measure):
+    """One run of a state, measure(name_suffix); once more if it fails (an X server that went
+    away, a window that did not come), with both reasons kept when the second fails too."""
+    reasons = []
+    for suffix in ("", "-again"):
+        try:
+            runs.setdefault(key, []).append(measure(suffix))
+            return
+        except (NotMeasured, subprocess.SubprocessError, OSError) as failure:
+            reasons.append(str(failure))
+    runs.setdefault(key, []).append({"reason": "; then ".join(reasons)})
+
+
 def measure(figures, build_dir):
+    build_dir = os.path.abspath(build_dir)
     program = os.path.join(build_dir, "trelunax")
+    floor = os.path.join(build_dir, "window_floor")
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             raise NotMeasured("%s is not installed" % tool)
-    if not os.access(program, os.X_OK):
-        raise NotMeasured("%s is not built" % program)
+    for binary in (program, floor):
+        if not os.access(binary, os.X_OK):
+            raise NotMeasured("%s is not built" % binary)
+    figures["audio_driver"] = AUDIO_DRIVER
     with tempfile.TemporaryDirectory(prefix="trelunax-window-bench-") as work_dir:
         run_dir = os.path.join(work_dir, "run")
         prepare_run_dir(build_dir, run_dir)
-        full_session(figures, program, run_dir, work_dir)
-        try:
-            figures["accelerated"] = accelerated_comparison(program, run_dir, work_dir)
-        except (NotMeasured, subprocess.SubprocessError, OSError) as failure:
-            figures["accelerated"] = {"reason": str(failure)}
+        runs = figures.setdefault("runs", {"trelunax": {}, "floor": {}})
+        # The two subjects in turn, so that both see the same load on the machine.
+        for number in range(RUNS):
+            for state in STATES + ("growing_500",):
+                name = "trelunax-%s-%d" % (state, number)
+                attempt(runs["trelunax"], state, lambda suffix: run_trelunax(
+                    program, run_dir, work_dir, name + suffix, state, figures))
+            for state in STATES:
+                name = "floor-%s-%d" % (state, number)
+                attempt(runs["floor"], state,
+                        lambda suffix: run_floor(floor, work_dir, name + suffix, state))
+    # The medians the page's figures are compared with.
+    for state, key in (("growing", "cpu_growing_delay_0"), ("help", "cpu_help")):
+        shares = sorted(run["cpu"] for run in runs["trelunax"].get(state, []) if "cpu" in run)
+        if shares:
+            figures[key] = shares[len(shares) // 2]
 
 
 def main():

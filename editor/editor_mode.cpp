@@ -28,16 +28,19 @@ constexpr int words_per_line = 4;
 
 // The clock goes back to 0 at midnight; taken modulo a day, the time since the start of a
 // phase stays right across it, so the bar keeps blinking.
-float seconds_since(float start_s) {
-    const float elapsed_s = platform::clock() - start_s;
+float seconds_between(float start_s, float clock_s) {
+    const float elapsed_s = clock_s - start_s;
     return elapsed_s < 0.0f ? elapsed_s + seconds_per_day : elapsed_s;
 }
 
 // Waits out one phase: until half a period has passed or a key has been read. The time is
-// tested first, and a key is read only while none has been taken yet.
+// tested first, and a key is read only while none has been taken yet; the platform carries
+// out the loop, so a host may sleep through it.
 void wait_phase(platform::KeyString& key) {
     const float start_s = platform::clock();
-    while (seconds_since(start_s) < half_period_s && key.empty()) key = platform::key_read();
+    key = platform::read_keys_while(key, [start_s](float clock_s) {
+        return seconds_between(start_s, clock_s) < half_period_s;
+    });
 }
 
 const platform::KeyString f1_key = extended_key(scan::f1);

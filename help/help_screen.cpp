@@ -37,8 +37,7 @@ void show_help_and_exit() {
     platform::text_colours(prompt_colour);
     platform::print(help_prompt, platform::LineEnd::none);
     // Any key ends the wait; which one does not matter.
-    while (platform::key_read().empty()) {
-    }
+    platform::wait_for_key();
     platform::end_program();
 }
 

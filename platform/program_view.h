@@ -11,6 +11,19 @@ namespace platform {
 // What the program is doing.
 enum class Activity : std::uint8_t { growing, editor, help };
 
+// Its name in a dump or the window host's stats.
+inline const char* activity_name(Activity activity) {
+    switch (activity) {
+        case Activity::growing:
+            return "growing";
+        case Activity::editor:
+            return "editor";
+        case Activity::help:
+            return "help";
+    }
+    return "growing";
+}
+
 struct GridPosition {
     std::int16_t row;
     std::int16_t column;
@@ -35,6 +48,7 @@ class ProgramView {
   public:
     // The growth steps made so far; cheap, as a host may read it at every service call.
     virtual std::int64_t passes() const = 0;
+    virtual Activity activity() const = 0;
     virtual ProgramSnapshot snapshot() const = 0;
 
   protected:

@@ -4,6 +4,7 @@
 // a numbered Failure.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,13 @@ void clear_screen();
 std::string character(int code);
 KeyString key_read();
 float clock();
+// The waits the program spells out as loops of key reads, carried out by the platform so that
+// a host may sleep through them. Machine time, the number of service calls' reads and every
+// result are the loop's:
+//   wait_for_key():             KeyString key; while (key.empty()) key = key_read();
+//   read_keys_while(key, test): while (test(clock()) && key.empty()) key = key_read();
+KeyString wait_for_key();
+KeyString read_keys_while(KeyString key, const std::function<bool(float clock_s)>& keep_reading);
 void tone(int frequency_hz, float duration_ticks);
 float random();
 // The machine time of that many repetitions of the delay loop passes, with no service call.

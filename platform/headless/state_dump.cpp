@@ -6,18 +6,6 @@
 namespace platform::headless {
 namespace {
 
-std::string activity_name(Activity activity) {
-    switch (activity) {
-        case Activity::growing:
-            return "growing";
-        case Activity::editor:
-            return "editor";
-        case Activity::help:
-            return "help";
-    }
-    return "growing";
-}
-
 std::string position_json(GridPosition p) {
     return "[" + std::to_string(p.row) + ", " + std::to_string(p.column) + "]";
 }

@@ -1,10 +1,13 @@
 #pragma once
 // For measuring the pace from outside: when TRELUNAX_STATS_FILE names a file, about once a
-// second a JSON line of the wall time and the growth steps made so far is appended to it.
+// second, and whenever the program turns to another activity, a JSON line of the wall time,
+// the growth steps made so far and the activity is appended to it.
 #include <cstdint>
 #include <fstream>
+#include <optional>
 
 #include "platform/machine_time.h"
+#include "platform/program_view.h"
 
 namespace platform::sdl {
 
@@ -14,11 +17,12 @@ class PaceStats {
   public:
     // Writes nothing when the variable is not set.
     PaceStats();
-    void record(Microseconds wall_us, std::int64_t passes);
+    void record(Microseconds wall_us, std::int64_t passes, Activity activity);
 
   private:
     std::ofstream out_;
     Microseconds next_us_ = 0;
+    std::optional<Activity> activity_;
 };
 
 }  // namespace platform::sdl

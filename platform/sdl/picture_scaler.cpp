@@ -45,6 +45,9 @@ void PictureScaler::configure(int source_width, int source_height, int target_wi
 
 PixelRect PictureScaler::target_area(const PixelRect& source_area) const {
     if (source_area.empty()) return {};
+    if (whole_scale_ > 0)
+        return {source_area.x * whole_scale_, source_area.y * whole_scale_,
+                source_area.width * whole_scale_, source_area.height * whole_scale_};
     const auto [left, right] = reaching(columns_, source_area.x, source_area.x + source_area.width);
     const auto [top, bottom] = reaching(rows_, source_area.y, source_area.y + source_area.height);
     return {left, top, right - left, bottom - top};

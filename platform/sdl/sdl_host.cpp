@@ -21,6 +21,13 @@ KeyPress press_of(const SDL_Keysym& keysym) {
     return {keysym.scancode, keysym.sym, keysym.mod};
 }
 
+// A wait's timeout, rounded up to whole milliseconds.
+int milliseconds_until(Microseconds now_us, Microseconds wake_us) {
+    return static_cast<int>(
+        (std::max<Microseconds>(0, wake_us - now_us) + microseconds_per_millisecond - 1) /
+        microseconds_per_millisecond);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string& failure_reason) {
@@ -28,6 +35,7 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
     if (!host->presenter_.open(settings.window, failure_reason)) return nullptr;
     host->screenshot_folder_ = settings.screenshot_folder;
     host->refresh_period_us_ = host->presenter_.refresh_period_us();
+    host->pacer_ = Pacer(host->refresh_period_us_, max_catch_up_us);
     return host;
 }
 
@@ -52,7 +60,8 @@ void SdlHost::refresh(Microseconds now_us) {
         presenter_.set_title(recording_.plain_title());
         title_note_ends_us_ = 0;
     }
-    pace_stats_.record(now_us, program_passes());
+    if (const ProgramView* program = machine().program)
+        pace_stats_.record(now_us, program->passes(), program->activity());
     handle_events(nullptr);
     present_changes();
     // Starting the audio can take a while; the first picture need not wait for it.
@@ -83,11 +92,49 @@ void SdlHost::keep_pace() {
         Microseconds wake_us = resume_us;
         if (presenter_.needs_present(machine().adapter))
             wake_us = std::min(wake_us, next_refresh_us_);
-        const auto timeout_ms = static_cast<int>(
-            (wake_us - now_us + microseconds_per_millisecond - 1) / microseconds_per_millisecond);
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, timeout_ms)) handle_events(&event);
+        if (SDL_WaitEventTimeout(&event, milliseconds_until(now_us, wake_us)))
+            handle_events(&event);
     }
+}
+
+// The program only reads keys until `most` reads are made or a key comes: sleep until then,
+// waking only for events and the host's own chores, and count the reads the wall clock has
+// made room for meanwhile. The read the program makes after them is counted in too, so that
+// it leaves the machine no later than the wall clock and the pace has nothing to wait for.
+std::int64_t SdlHost::pass_empty_reads(std::int64_t most) {
+    const Microseconds from_machine_us = machine().now_us;
+    const bool bounded = most != reads_without_end;
+    const Microseconds until_machine_us = from_machine_us + (most + 1) * key_read_cost_us;
+    for (;;) {
+        const Microseconds now_us = wall_us();
+        if (now_us >= next_refresh_us_) refresh(now_us);
+        if (!machine().keys.empty() || keyboard_.holding()) break;
+        if (bounded && pacer_.machine_due_at_us(now_us) >= until_machine_us) break;
+        std::optional<Microseconds> wake_us = next_chore_us(now_us);
+        if (bounded)
+            wake_us = std::min(wake_us.value_or(pacer_.wall_due_at_us(until_machine_us)),
+                               pacer_.wall_due_at_us(until_machine_us));
+        SDL_Event event;
+        const bool woken = wake_us
+                               ? SDL_WaitEventTimeout(&event, milliseconds_until(now_us, *wake_us))
+                               : SDL_WaitEvent(&event);
+        if (woken) handle_events(&event);
+    }
+    const Microseconds room_us = pacer_.machine_due_at_us(wall_us()) - from_machine_us;
+    const std::int64_t reads = std::max<Microseconds>(0, room_us / key_read_cost_us - 1);
+    return bounded ? std::min(reads, most) : reads;
+}
+
+std::optional<Microseconds> SdlHost::next_chore_us(Microseconds now_us) const {
+    std::optional<Microseconds> chore_us;
+    const auto take = [&chore_us](Microseconds at_us) {
+        chore_us = std::min(chore_us.value_or(at_us), at_us);
+    };
+    if (presenter_.needs_present(machine().adapter)) take(next_refresh_us_);
+    if (title_note_ends_us_ != 0) take(title_note_ends_us_);
+    if (speaker_ && speaker_->is_open()) take(now_us + refresh_period_us_);
+    return chore_us;
 }
 
 // Pause: nothing runs until the key that ends the hold, and machine time stands still with

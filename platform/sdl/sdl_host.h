@@ -20,9 +20,8 @@
 
 namespace platform::sdl {
 
-// The machine may fall this far behind before it runs on, in one go: less than a display
-// refresh, and few enough wake-ups that waiting costs next to nothing.
-inline constexpr Microseconds pace_quantum_us = 10'000;
+// After a stall the machine catches up this much at most.
+inline constexpr Microseconds max_catch_up_us = 100'000;
 
 struct HostSettings {
     WindowLayout window;
@@ -50,6 +49,10 @@ class SdlHost : public Host {
     void refresh(Microseconds now_us);
     void keep_pace();
     void hold_still();
+    std::int64_t pass_empty_reads(std::int64_t most) override;
+    // When the host next has something of its own to do while the program waits: show a
+    // changed picture, put the title back, close the audio device; nothing: never.
+    std::optional<Microseconds> next_chore_us(Microseconds now_us) const;
     void handle_events(const SDL_Event* first);
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
@@ -65,7 +68,9 @@ class SdlHost : public Host {
     std::unique_ptr<Speaker> speaker_;  // opened once the first picture is shown
     bool picture_shown_ = false;
     KeyboardInput keyboard_;
-    Pacer pacer_{pace_quantum_us, max_catch_up_us};
+    // The machine may fall a display refresh behind before it runs on, in one go: the picture
+    // changes once a refresh anyway, and the host wakes no more often than that.
+    Pacer pacer_{0, max_catch_up_us};
     PaceStats pace_stats_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     Microseconds refresh_period_us_ = 0;

@@ -27,6 +27,7 @@ class Speaker {
     void close_when_done(Microseconds now_us);
     // At once: the device is closed.
     void silence();
+    bool is_open() const { return device_ != 0; }
 
   private:
     bool open_device();

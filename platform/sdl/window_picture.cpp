@@ -125,6 +125,7 @@ void WindowPicture::take_in_changed_lines(const VgaAdapter& adapter) {
                 std::uint64_t shown = 0;
                 std::memcpy(&now, memory.plane(p).data() + base + at, word_bytes);
                 std::memcpy(&shown, shown_planes_[p].data() + base + at, word_bytes);
+                if (now == shown) continue;
                 differs |= now ^ shown;
                 std::memcpy(shown_planes_[p].data() + base + at, &now, word_bytes);
             }

@@ -13,19 +13,69 @@ namespace platform {
 namespace {
 
 constexpr int highest_character_code = 255;
+// How far read_keys_while looks ahead for the end of its wait: a minute of reads.
+constexpr std::int64_t most_reads_looked_ahead = 60 * microseconds_per_second / key_read_cost_us;
 
 }  // namespace
 
 inline constexpr Microseconds microseconds_per_centisecond = 10'000;
 
-// The DOS time of day: seconds since midnight in whole hundredths, back to 0 at midnight.
-float clock() {
-    pass_to_host();
-    const Machine& m = machine();
-    const std::int64_t elapsed_cs = (m.now_us + m.held_us) / microseconds_per_centisecond;
+namespace {
+
+// What clock() reads at this machine time.
+float clock_at(const Machine& m, Microseconds now_us) {
+    const std::int64_t elapsed_cs = (now_us + m.held_us) / microseconds_per_centisecond;
     const auto cs =
         static_cast<std::int32_t>((m.start_time_of_day_cs + elapsed_cs) % centiseconds_per_day);
     return static_cast<float>(cs) / 100.0f;
+}
+
+// Lets the host take up to `most` reads that would return no key in one go.
+void pass_empty_reads(std::int64_t most) {
+    Machine& m = machine();
+    if (m.host == nullptr || !m.keys.empty() || most == 0) return;
+    const std::int64_t reads = m.host->pass_empty_reads(most);
+    m.now_us += reads * key_read_cost_us;
+}
+
+}  // namespace
+
+// The DOS time of day: seconds since midnight in whole hundredths, back to 0 at midnight.
+float clock() {
+    pass_to_host();
+    return clock_at(machine(), machine().now_us);
+}
+
+KeyString wait_for_key() {
+    KeyString key;
+    while (key.empty()) {
+        pass_empty_reads(reads_without_end);
+        key = key_read();
+    }
+    return key;
+}
+
+// The reads the loop would make from here while its test holds are counted ahead from the
+// clock they would see; the host may pass all but the last of them, and the loop goes on
+// after them. A hold (Pause) moves the clock, so the count is made afresh after one.
+KeyString read_keys_while(KeyString key, const std::function<bool(float clock_s)>& keep_reading) {
+    const Machine& m = machine();
+    std::int64_t ahead = 0;  // reads from this one on whose tests are known to hold
+    Microseconds ahead_held_us = m.held_us;
+    while (keep_reading(clock()) && key.empty()) {
+        if (ahead <= 0 || m.held_us != ahead_held_us) {
+            ahead = 1;  // this one: its test has just held
+            while (ahead < most_reads_looked_ahead &&
+                   keep_reading(clock_at(m, m.now_us + ahead * key_read_cost_us)))
+                ++ahead;
+            ahead_held_us = m.held_us;
+        }
+        const Microseconds before_us = m.now_us;
+        pass_empty_reads(ahead - 1);
+        ahead -= (m.now_us - before_us) / key_read_cost_us + 1;
+        key = key_read();
+    }
+    return key;
 }
 
 inline constexpr int lowest_tone_hz = 37;

@@ -111,8 +111,7 @@ void fatal_report(const Failure& failure) {
     clear_screen();
     print(message, LineEnd::newline);
     print("Press any key to end.", LineEnd::none);
-    while (key_read().empty()) {
-    }
+    wait_for_key();
     end_program(fatal_exit_status);
 }
 

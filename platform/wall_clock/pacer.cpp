@@ -11,6 +11,14 @@ Microseconds Pacer::resume_at_us(Microseconds machine_us, Microseconds wall_us) 
     return start_us + machine_us + quantum_us_;
 }
 
+Microseconds Pacer::machine_due_at_us(Microseconds wall_us) const {
+    return wall_us - wall_at_machine_start_us_.value_or(0);
+}
+
+Microseconds Pacer::wall_due_at_us(Microseconds machine_us) const {
+    return wall_at_machine_start_us_.value_or(0) + machine_us;
+}
+
 void Pacer::held_for(Microseconds wall_us) {
     if (wall_at_machine_start_us_) *wall_at_machine_start_us_ += wall_us;
 }

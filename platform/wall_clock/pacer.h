@@ -25,6 +25,11 @@ class Pacer {
     // without making up for it.
     void held_for(Microseconds wall_us);
 
+    // Once tied: the machine time due at this wall time, and the wall time this machine time
+    // is due at.
+    Microseconds machine_due_at_us(Microseconds wall_us) const;
+    Microseconds wall_due_at_us(Microseconds machine_us) const;
+
   private:
     Microseconds quantum_us_;
     Microseconds max_lag_us_;
