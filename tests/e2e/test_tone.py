@@ -29,10 +29,12 @@ class ToneTest(WindowTestCase):
         def streamed():
             return audio.read_bytes() if audio.exists() else b""
 
+        # A tone the file holds whole, and nothing more written for QUIET_S: the device has
+        # closed, rather than a loaded machine having held back its thread.
         def streaming_stopped():
             before = streamed()
             time.sleep(QUIET_S)
-            return before and streamed() == before
+            return before and streamed() == before and finished_tones(read_samples(audio))
 
         def tone_heard(which):
             wait_until(streaming_stopped, f"the audio to stop after tone {which}", run=run)
