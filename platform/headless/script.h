@@ -3,8 +3,10 @@
 // keys into the keyboard buffer, take shots and dumps, and start and stop recordings.
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/keyboard/key_string.h"
@@ -48,5 +50,8 @@ class ScriptError : public std::runtime_error {
 };
 
 Script parse_script(std::istream& in);
+
+// The names scripts give keys: a printable character, a named key, code:N or ext:N.
+std::optional<KeyString> key_from_name(std::string_view name);
 
 }  // namespace platform::headless

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
-#include "platform/headless/headless_runner.h"
 #include "platform/headless/script.h"
 #include "state/program_state.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -37,14 +37,17 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+enum class ScriptGiven { on_standard_input, as_file_name };
+
 // Runs the headless program in the folder with the script on standard input, or named.
 Outcome run_headless(const TempFolder& folder, const std::string& script,
-                     bool script_as_file = false) {
+                     ScriptGiven given = ScriptGiven::on_standard_input) {
     folder.write_file("script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
-    const std::string command = "cd " + testing_support::shell_quoted(folder.path()) + " && " +
-                                testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " " +
-                                (script_as_file ? "script.txt" : "< script.txt") +
-                                " > events.txt 2> errors.txt";
+    const std::string command =
+        "cd " + testing_support::shell_quoted(folder.path()) + " && " +
+        testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " " +
+        (given == ScriptGiven::as_file_name ? "script.txt" : "< script.txt") +
+        " > events.txt 2> errors.txt";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
             lines_of(read_text(folder.path() / "events.txt")),
@@ -60,7 +63,8 @@ class HeadlessRun : public ::testing::Test {
 };
 
 TEST_F(HeadlessRun, EndsThroughTheHelpScreenWithStatusZero) {
-    const Outcome outcome = run_headless(folder, "at 1 key Esc\nat 1 key Space\n", true);
+    const Outcome outcome =
+        run_headless(folder, "at 1 key Esc\nat 1 key Space\n", ScriptGiven::as_file_name);
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
     const std::vector<std::string> expected = {
         R"({"t":0,"event":"mode","mode":"640x480"})",

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "platform/headless/json_output.h"
-#include "platform/headless/key_names.h"
 
 namespace {
 
