@@ -180,3 +180,8 @@ void PageHost::end(int status) {
 }
 
 }  // namespace platform::web
+
+int main() {
+    static platform::web::PageHost host;
+    host.run_forever();
+}

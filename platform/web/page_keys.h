@@ -3,6 +3,7 @@
 // BIOS as in the window. The page hands on each keyboard event's physical key (its `code`),
 // the character it types, if any, and the modifiers held.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/keyboard/bios_keyboard.h"
@@ -48,5 +49,11 @@ class PageKeyboard {
     AltKeypad alt_keypad_;
     bool holding_ = false;
 };
+
+// The program's code page 852 code of a character typed on the page, which arrives as Unicode
+// (the browser's own library has no converter for this code page, so the page carries the
+// table); nothing for a character the code page lacks, and for the control characters, which
+// come from keys of their own.
+std::optional<unsigned char> cp852_code(char32_t character);
 
 }  // namespace platform::web
