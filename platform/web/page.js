@@ -13,6 +13,7 @@
   const fontFolder = 'fonty';
   const fontName = 'kamenic8.fon';
   const maxQueuedEvents = 256;
+  const maxPendingAreas = 4096;
   const toneVolume = 0.1;
   const keyDown = 1, keyUp = 2, focusLost = 3;
   const shiftHeld = 1, ctrlHeld = 2, altHeld = 4;
@@ -228,6 +229,11 @@
       },
       // Painted at the next display refresh, from the picture as it is then.
       paint(pixels, firstLine, lineCount, firstX, width) {
+        // A hidden page sees no display refresh: past a bound, the whole picture is due.
+        if (pendingAreas.length >= maxPendingAreas) {
+          pendingAreas.length = 0;
+          pendingAreas.push([pixels, 0, canvas.height, 0, screenWidth]);
+        }
         pendingAreas.push([pixels, firstLine, lineCount, firstX, width]);
         if (!refreshAsked) {
           refreshAsked = true;
