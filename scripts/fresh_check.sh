@@ -41,7 +41,13 @@ deb $mirror bookworm main
 deb $mirror bookworm-updates main
 deb http://deb.debian.org/debian-security bookworm-security main
 EOF
+# The machine's own network set-up, as any new machine here has it: its name servers, and
+# the extra certificate authorities it trusts with npm's pointer to them.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
+[ -e /etc/npmrc ] && cp /etc/npmrc "$root/etc/npmrc"
 for mount in "${mounts[@]}"; do
   mkdir -p "$root/$mount"
   mount --bind "/$mount" "$root/$mount"
