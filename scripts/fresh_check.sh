@@ -45,6 +45,7 @@ EOF
 # the extra certificate authorities it trusts with npm's pointer to them.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
   cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
 fi
 [ -e /etc/npmrc ] && cp /etc/npmrc "$root/etc/npmrc"
