@@ -1,7 +1,8 @@
 #include "platform/image/frame_pixels.h"
 
-namespace platform {
+#include <algorithm>
 
+namespace platform {
 std::array<std::uint32_t, colour_count> argb_palette(const Palette& palette) {
     std::array<std::uint32_t, colour_count> colours{};
     for (int c = 0; c < colour_count; ++c) {
@@ -46,6 +47,68 @@ std::vector<std::uint8_t> frame_rgb(const VgaAdapter& adapter) {
         }
     }
     return rgb;
+}
+
+namespace {
+
+constexpr int rgb_bytes = 3;
+
+// How much of source pixel `source` (of source_count) falls into target pixel `target` (of
+// target_count), in units of 1 / target_count of a source pixel. Target pixel t covers
+// [t * source_count, (t + 1) * source_count) on that scale; source pixel s covers
+// [s * target_count, (s + 1) * target_count).
+std::int64_t overlap(int target, int target_count, int source, int source_count) {
+    const std::int64_t begin = std::max<std::int64_t>(std::int64_t{target} * source_count,
+                                                      std::int64_t{source} * target_count);
+    const std::int64_t end = std::min<std::int64_t>(std::int64_t{target + 1} * source_count,
+                                                    std::int64_t{source + 1} * target_count);
+    return end > begin ? end - begin : 0;
+}
+
+}  // namespace
+
+RgbPicture centre_square(const RgbPicture& picture) {
+    const int side = std::min(picture.width, picture.height);
+    const int left = (picture.width - side) / 2;
+    const int top = (picture.height - side) / 2;
+    RgbPicture square{side, side, {}};
+    square.rgb.reserve(static_cast<std::size_t>(side) * side * rgb_bytes);
+    for (int y = top; y < top + side; ++y) {
+        const auto row = picture.rgb.begin() +
+                         (static_cast<std::ptrdiff_t>(y) * picture.width + left) * rgb_bytes;
+        square.rgb.insert(square.rgb.end(), row, row + side * rgb_bytes);
+    }
+    return square;
+}
+
+RgbPicture scale_by_area(const RgbPicture& picture, int size_px) {
+    RgbPicture scaled{size_px, size_px, {}};
+    scaled.rgb.reserve(static_cast<std::size_t>(size_px) * size_px * rgb_bytes);
+    // Every weight is a product of two overlaps; they add up to the picture's area.
+    const std::int64_t total = std::int64_t{picture.width} * picture.height;
+    for (int ty = 0; ty < size_px; ++ty) {
+        const int y_first = static_cast<int>(std::int64_t{ty} * picture.height / size_px);
+        const int y_end =
+            static_cast<int>((std::int64_t{ty + 1} * picture.height + size_px - 1) / size_px);
+        for (int tx = 0; tx < size_px; ++tx) {
+            const int x_first = static_cast<int>(std::int64_t{tx} * picture.width / size_px);
+            const int x_end =
+                static_cast<int>((std::int64_t{tx + 1} * picture.width + size_px - 1) / size_px);
+            std::int64_t sums[rgb_bytes] = {};
+            for (int y = y_first; y < y_end; ++y) {
+                const std::int64_t weight_y = overlap(ty, size_px, y, picture.height);
+                for (int x = x_first; x < x_end; ++x) {
+                    const std::int64_t weight = weight_y * overlap(tx, size_px, x, picture.width);
+                    const auto* pixel =
+                        &picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * rgb_bytes];
+                    for (int c = 0; c < rgb_bytes; ++c) sums[c] += weight * pixel[c];
+                }
+            }
+            for (int c = 0; c < rgb_bytes; ++c)
+                scaled.rgb.push_back(static_cast<std::uint8_t>((sums[c] + total / 2) / total));
+        }
+    }
+    return scaled;
 }
 
 }  // namespace platform

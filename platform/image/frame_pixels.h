@@ -1,5 +1,6 @@
 #pragma once
-// Turning the adapter's planes into screen pixels through the palette as it stands.
+// Pictures of the screen: the adapter's planes turned into pixels through the palette as it
+// stands, and the program's icon made of such a picture.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -17,5 +18,21 @@ void convert_line_argb(const VgaAdapter& adapter, int line,
 
 // The whole picture of the current mode as 8-bit RGB triples, row by row.
 std::vector<std::uint8_t> frame_rgb(const VgaAdapter& adapter);
+
+// The program's icon: a square cut from the middle of one of its own pictures, made smaller by
+// averaging each icon pixel's share of the picture, so the grown characters blend rather
+// than drop out at small sizes.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, rows top to bottom
+};
+
+// The largest square centred in the picture.
+RgbPicture centre_square(const RgbPicture& picture);
+
+// The whole picture, which has pixels, in size_px x size_px pixels (size_px > 0), each the
+// area-weighted mean of what it covers.
+RgbPicture scale_by_area(const RgbPicture& picture, int size_px);
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/image/frame_pixels.h"
-#include "platform/image/icon_picture.h"
 #include "platform/sdl/standard_error_muted.h"
 #include "platform/sdl/user_messages.h"
 #include "platform/vga/video_mode.h"

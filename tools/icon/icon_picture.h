@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image/icon_picture.h"
+#include "platform/image/frame_pixels.h"
 
 namespace icon {
 
