@@ -8,7 +8,7 @@
 #include "platform/sdl/pictures_folder.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/version.h"
-#include "platform/wall_clock/local_clock.h"
+#include "platform/wall_clock.h"
 
 namespace {
 

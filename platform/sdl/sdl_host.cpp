@@ -7,7 +7,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/user_messages.h"
 #include "platform/services.h"
-#include "platform/wall_clock/local_clock.h"
+#include "platform/wall_clock.h"
 
 namespace platform::sdl {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_presenter.h"
 #include "platform/sdl/window_recording.h"
-#include "platform/wall_clock/pacer.h"
+#include "platform/wall_clock.h"
 
 namespace platform::sdl {
 

@@ -8,7 +8,7 @@
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/services.h"
-#include "platform/wall_clock/local_clock.h"
+#include "platform/wall_clock.h"
 
 // The page's half of the host, in page_library.js.
 extern "C" {

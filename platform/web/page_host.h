@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/host.h"
-#include "platform/wall_clock/pacer.h"
+#include "platform/wall_clock.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_picture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/wall_clock/pacer.h"
+#include "platform/wall_clock.h"
 
 #include <gtest/gtest.h>
 

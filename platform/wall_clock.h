@@ -1,14 +1,22 @@
 #pragma once
-// Keeps machine time from running ahead of the wall clock. When the machine is ahead, it
-// waits until the machine is a quantum behind, so the machine then runs that quantum at once
-// and the host wakes only now and then; after a stall it forgets all but max_lag of the
-// arrears, so the machine never races to catch up.
+// The wall clock: the local time of day, for the program's clock at start and the names of
+// screenshots, and the pacer that keeps machine time from running ahead of it.
+#include <cstdint>
+#include <ctime>
 #include <optional>
 
 #include "platform/machine_time.h"
 
 namespace platform {
 
+std::tm local_time_now();
+// Hundredths of a second since local midnight.
+std::int32_t local_time_of_day_cs();
+
+// Keeps machine time from running ahead of the wall clock. When the machine is ahead, it
+// waits until the machine is a quantum behind, so the machine then runs that quantum at once
+// and the host wakes only now and then; after a stall it forgets all but max_lag of the
+// arrears, so the machine never races to catch up.
 // After a stall, or while the host could not run, the machine catches up this much at most.
 inline constexpr Microseconds max_catch_up_us = 100'000;
 
