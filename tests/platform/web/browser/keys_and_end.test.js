@@ -1,10 +1,11 @@
 // The speed keys sound the tone at both limits as in the native program; Esc and a key end
 // the program, and the page offers to start it again; a font dropped on the page starts the
-// program again with it, or on the help screen when it cannot be read.
+// program again with it, or on the help screen when it cannot be read, as a page served
+// without its font starts.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvasRgb, differingPixels, holdAt, openPage, runHeadless, sharedSession,
+import {canvasRgb, differingPixels, holdAt, openPage, runHeadless, serveSite, sharedSession,
         shippedFont, sleep, typeWhileHeld, waitFor} from './page_session.js';
 
 const session = sharedSession();
@@ -90,4 +91,19 @@ test('a font dropped on the page starts the program again with it; an unreadable
   assert.equal(shown.height, 350, 'the help screen');
   assert.equal(differingPixels(shown, native.shot('help.png')), 0);
   assert.deepEqual(failures, []);
+});
+
+test('a page served without its font starts on the help screen', async () => {
+  const site = await serveSite({missing: ['/fonty/kamenic8.fon']});
+  try {
+    const {page} = await openPage({browser: session.browser, site}, '?hold=time:1');
+    await waitFor(page, () => window.trelunax.state.held !== null);
+    const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
+    const shown = await canvasRgb(page);
+    const native = runHeadless(['stop 2', 'at 1 shot help.png'], {startClockCs, font: null});
+    assert.equal(shown.height, 350, 'the help screen');
+    assert.equal(differingPixels(shown, native.shot('help.png')), 0);
+  } finally {
+    await site.close();
+  }
 });

@@ -21,14 +21,15 @@ export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-export async function serveSite() {
+// The built page; the files named in missing are answered 404, as by a server without them.
+export async function serveSite({missing = []} = {}) {
   const requests = [];
   const server = http.createServer((request, response) => {
     requests.push(request.url);
     let file = new URL(request.url, 'http://site').pathname;
     if (file.endsWith('/')) file += 'index.html';
     fs.readFile(path.join(siteDir, path.normalize(file)), (error, bytes) => {
-      if (error) {
+      if (error || missing.includes(file)) {
         response.writeHead(404);
         response.end();
         return;
