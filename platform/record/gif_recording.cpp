@@ -65,9 +65,13 @@ Microseconds hundredths(Microseconds us) {
     return us / microseconds_per_cs;
 }
 
-// The first moment a frame after one taken at this time may be taken.
-Microseconds next_frame_at_us(Microseconds taken_us) {
-    return (hundredths(taken_us) + shortest_frame_cs) * microseconds_per_cs;
+// The first moment a frame after this one may be taken: two hundredths on, or later after a
+// large frame, so that compressing frames costs at most about a frame's worth of pixels each
+// hundredth.
+Microseconds next_frame_at_us(Microseconds taken_us, std::size_t pixels) {
+    const auto spacing_cs = std::max<Microseconds>(
+        shortest_frame_cs, static_cast<Microseconds>((pixels + pixels_per_cs - 1) / pixels_per_cs));
+    return (hundredths(taken_us) + spacing_cs) * microseconds_per_cs;
 }
 
 }  // namespace
@@ -75,7 +79,7 @@ Microseconds next_frame_at_us(Microseconds taken_us) {
 GifRecording::GifRecording(std::unique_ptr<RecordingOutput> output, VgaAdapter& adapter,
                            Microseconds now_us)
     : output_(std::move(output)),
-      next_frame_us_(next_frame_at_us(now_us)),
+      next_frame_us_(next_frame_at_us(now_us, picture_pixels)),
       global_colours_(colours_of(adapter.palette())),
       colours_(global_colours_),
       mode_(adapter.mode()),
@@ -110,10 +114,14 @@ GifRecording::~GifRecording() {
 void GifRecording::take_frame(VgaAdapter& adapter, Microseconds now_us) {
     Frame frame;
     frame.at_us = now_us;
-    if (!compose(adapter, frame)) return;
+    if (!compose(adapter, frame)) {
+        // Looked at again at the next whole hundredth.
+        next_frame_us_ = (hundredths(now_us) + 1) * microseconds_per_cs;
+        return;
+    }
     write_pending(now_us);
     pending_ = std::move(frame);
-    next_frame_us_ = next_frame_at_us(now_us);
+    next_frame_us_ = next_frame_at_us(now_us, pending_.pixels.size());
 }
 
 std::filesystem::path GifRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
@@ -124,7 +132,7 @@ std::filesystem::path GifRecording::finish(VgaAdapter& adapter, Microseconds now
         write_pending(frame.at_us);
         pending_ = std::move(frame);
     }
-    write_pending(std::max(now_us, next_frame_at_us(pending_.at_us)));
+    write_pending(std::max(now_us, next_frame_at_us(pending_.at_us, 0)));
     int error = 0;
     const int status = EGifCloseFile(gif_, &error);
     gif_ = nullptr;

@@ -5,9 +5,11 @@
 // at the start; a new palette or mode brings a frame that repaints everything (with a table
 // of its own while the palette differs from the global one). Every other frame holds only the
 // rectangle that changed, its unchanged pixels transparent. Frames follow machine time in
-// GIF's whole hundredths of a second: each is shown until the next, and the next is taken at
-// the first look at least two hundredths later (never more than 50 a second) that finds a
-// change. The animation loops.
+// GIF's whole hundredths of a second: the picture is looked at first at a whole hundredth,
+// and each frame is shown until the next. After a frame the next look comes two hundredths
+// later (never more than 50 frames a second), or a hundredth later for each 10,000 pixels of
+// the frame when that is longer; a look that finds no change comes again at the next whole
+// hundredth. The animation loops.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +29,9 @@ inline constexpr int picture_width = screen_width;
 inline constexpr int picture_height = 480;
 inline constexpr Microseconds microseconds_per_cs = 10'000;
 inline constexpr Microseconds shortest_frame_cs = 2;
+// Compressing a frame costs a few nanoseconds a pixel: frames are spaced so that about this
+// many pixels a hundredth of machine time are compressed, a whole-screen frame every 0.31 s.
+inline constexpr std::size_t pixels_per_cs = 10'000;
 
 class GifRecording {
   public:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -246,33 +247,36 @@ std::vector<std::uint8_t> shot_as_recorded(const std::filesystem::path& file) {
     return picture;
 }
 
+// A frame is taken at the first look at or after a whole hundredth, as a shot `at` that
+// moment is: a second run of the same script, with a shot at each frame's start, sees what
+// each frame shows.
 TEST_F(HeadlessRun, ARecordingShowsWhatShotsShowAtTheSameMoments) {
-    struct Moment {
-        const char* shot;
-        int at_cs;
-    };
-    const Moment moments[] = {
-        {"opening.png", 2}, {"growth.png", 50}, {"editor.png", 150},
-        {"bar.png", 160},   {"help.png", 300},
-    };
-    std::string script =
+    const std::string script =
         "at 0 record take.gif\nat 1 key Enter\nat 2 key Esc\nat 2.5 key Esc\n"
         "at 3.5 record stop\nat 4 key q\n";
-    for (const Moment& m : moments)
-        script += "at " + std::to_string(m.at_cs / 100.0) + " shot " + m.shot + "\n";
-    const Outcome outcome = run_headless(folder, script);
-    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    ASSERT_EQ(run_headless(folder, script).status, 0);
     const auto animation = testing_support::decode_gif_file(folder.path() / "take.gif");
     ASSERT_FALSE(animation.frames.empty());
     EXPECT_TRUE(animation.loops);
-    for (const Moment& m : moments)
-        EXPECT_EQ(animation.shown_at(m.at_cs).rgb, shot_as_recorded(folder.path() / m.shot))
-            << m.shot;
-    // The bar blinks: the two editor moments differ, so the comparison can tell.
-    EXPECT_NE(animation.shown_at(150).rgb, animation.shown_at(160).rgb);
     // Recorded until the stop at 3.5 s.
     const auto& last = animation.frames.back();
     EXPECT_EQ(last.starts_cs + last.delay_cs, 350);
+
+    std::string with_shots = script;
+    for (std::size_t i = 0; i < animation.frames.size(); ++i)
+        with_shots += "at " + std::to_string(animation.frames[i].starts_cs / 100.0) + " shot " +
+                      std::to_string(i) + ".png\n";
+    ASSERT_EQ(run_headless(folder, with_shots).status, 0);
+    // The opening, growth, editor mode with its bar shown and hidden, the help screen.
+    std::set<int> moments_seen;
+    for (std::size_t i = 0; i < animation.frames.size(); ++i) {
+        const auto& frame = animation.frames[i];
+        EXPECT_EQ(frame.rgb, shot_as_recorded(folder.path() / (std::to_string(i) + ".png")))
+            << "frame " << i << " at " << frame.starts_cs << " cs";
+        moments_seen.insert(frame.starts_cs < 100 ? 0 : frame.starts_cs < 200 ? 1 : 2);
+    }
+    EXPECT_EQ(moments_seen, (std::set<int>{0, 1, 2}));
+    EXPECT_GT(animation.frames.size(), 6u) << "the bar blinks in editor mode";
 }
 
 TEST_F(HeadlessRun, ARecordingThatCannotBeMadeEndsTheRunWithAnErrorAndLeavesNoFile) {

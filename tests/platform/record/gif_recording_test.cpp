@@ -24,7 +24,8 @@ using testing_support::decode_gif;
 using testing_support::GifAnimation;
 
 constexpr Microseconds ms = 1000;
-constexpr Microseconds frame_step_us = 20 * ms;
+// The first look after the first frame, which is the whole screen: 31 hundredths.
+constexpr Microseconds first_look_us = 310 * ms;
 
 // Keeps what is written; fails every write once `room` bytes are taken, as a full disk does.
 class MemoryOutput : public platform::record::RecordingOutput {
@@ -64,6 +65,7 @@ std::vector<std::uint8_t> expected_picture(const VgaAdapter& adapter) {
 struct Step {
     Microseconds at_us;
     std::function<void(VgaAdapter&)> change;  // made just before the look at that time
+    bool frame_due = true;  // a frame may be taken: the animation then shows the picture
 };
 
 class GifRecordingTest : public ::testing::Test {
@@ -78,8 +80,7 @@ class GifRecordingTest : public ::testing::Test {
         for (const Step& step : steps) {
             if (step.change) step.change(adapter);
             recording.observe(adapter, step.at_us);
-            if (step.at_us % frame_step_us == 0)
-                pictures.push_back({step.at_us, expected_picture(adapter)});
+            if (step.frame_due) pictures.push_back({step.at_us, expected_picture(adapter)});
         }
         recording.finish(adapter, end_us);
         EXPECT_TRUE(finished);
@@ -108,18 +109,18 @@ TEST_F(GifRecordingTest, EachFrameIsTheChangedRectangleWithUnchangedPixelsTransp
     fill(adapter, 0, 0, 639, 479, 1);
     const GifAnimation animation = record(
         {
-            {20 * ms, [](VgaAdapter& a) { fill(a, 100, 50, 107, 57, 11); }},
+            {first_look_us, [](VgaAdapter& a) { fill(a, 100, 50, 107, 57, 11); }},
             // Two changes far apart and one pixel set to the colour it has: one rectangle.
-            {40 * ms,
+            {first_look_us + 20 * ms,
              [](VgaAdapter& a) {
                  a.set_pixel(10, 200, 14);
                  a.set_pixel(600, 300, 4);
                  a.set_pixel(300, 100, 1);
              }},
             // Lines written with the bytes they hold change nothing: no frame.
-            {60 * ms, [](VgaAdapter& a) { fill(a, 0, 400, 639, 401, 1); }},
+            {first_look_us + 100 * ms, [](VgaAdapter& a) { fill(a, 0, 400, 639, 401, 1); }},
         },
-        100 * ms);
+        first_look_us + 200 * ms);
     ASSERT_EQ(animation.frames.size(), 3u);
     EXPECT_EQ(animation.width, 640);
     EXPECT_EQ(animation.height, 480);
@@ -139,21 +140,25 @@ TEST_F(GifRecordingTest, EachFrameIsTheChangedRectangleWithUnchangedPixelsTransp
     expect_shows_every_look(animation);
 }
 
-TEST_F(GifRecordingTest, DelaysAreMachineTimeInHundredthsAndNeverUnderTwo) {
-    // A change at every look, 4 ms apart: frames no closer than 20 ms, each as long as the
-    // machine time to the next; the last lasts until the end.
+TEST_F(GifRecordingTest, DelaysAreMachineTimeInHundredthsNeverUnderTwoLongerAfterLargeFrames) {
+    // A change at every look, 4 ms apart. The first frame, the whole screen, is shown 31
+    // hundredths; then frames of a few pixels, two hundredths apart, at 312, 332 ... 412 ms.
     std::vector<Step> steps;
-    for (Microseconds t = 4 * ms; t <= 100 * ms; t += 4 * ms)
-        steps.push_back({t, [t](VgaAdapter& a) { a.set_pixel(static_cast<int>(t / ms), 0, 14); }});
-    // Then nothing for ten minutes and more than a delay can say, and one change.
+    for (Microseconds t = 300 * ms; t <= 420 * ms; t += 4 * ms)
+        steps.push_back({t, [t](VgaAdapter& a) { a.set_pixel(static_cast<int>(t / ms), 0, 14); },
+                         t >= 312 * ms && (t - 312 * ms) % (20 * ms) == 0});
+    // At 440 ms a frame of 421 x 201 pixels: the next look nine hundredths later, so the
+    // change at 460 ms waits.
+    steps.push_back({440 * ms, [](VgaAdapter& a) { fill(a, 0, 100, 199, 200, 4); }});
+    steps.push_back({460 * ms, [](VgaAdapter& a) { a.set_pixel(0, 300, 2); }, false});
+    // Then nothing more for ten minutes, more than a delay can say, and one change.
     const Microseconds late_us = 700 * 1000 * ms;
     steps.push_back({late_us, [](VgaAdapter& a) { a.set_pixel(0, 479, 12); }});
     const GifAnimation animation = record(steps, late_us + 1 * ms);
     std::vector<int> delays;
     for (const auto& frame : animation.frames) delays.push_back(frame.delay_cs);
-    // Frames at 0, 20, 40, 60, 80 and 100 ms; the one at 100 ms shown until 700 s, split in
-    // two where one delay cannot hold it; the last change; its frame the shortest.
-    const std::vector<int> expected = {2, 2, 2, 2, 2, 65535, 69990 - 65535, 2};
+    // The frame at 440 ms shown until 700 s, split in two; the last, the shortest.
+    const std::vector<int> expected = {31, 2, 2, 2, 2, 2, 3, 65535, 70000 - 44 - 65535, 2};
     EXPECT_EQ(delays, expected);
     expect_shows_every_look(animation);
 }
@@ -161,16 +166,16 @@ TEST_F(GifRecordingTest, DelaysAreMachineTimeInHundredthsAndNeverUnderTwo) {
 TEST_F(GifRecordingTest, ANewPaletteOrModeRepaintsEverything) {
     const GifAnimation animation = record(
         {
-            {20 * ms, [](VgaAdapter& a) { a.palette().set_attribute(1, 0x3C); }},
-            {40 * ms, [](VgaAdapter& a) { a.set_pixel(5, 5, 1); }},
-            {60 * ms,
+            {first_look_us, [](VgaAdapter& a) { a.palette().set_attribute(1, 0x3C); }},
+            {2 * first_look_us, [](VgaAdapter& a) { a.set_pixel(5, 5, 1); }},
+            {2 * first_look_us + 20 * ms,
              [](VgaAdapter& a) {
                  a.set_mode(VideoMode::ega_640x350);
                  fill(a, 0, 0, 639, 13, 14);
                  a.set_pixel(7, 349, 9);
              }},
         },
-        80 * ms);
+        3 * first_look_us);
     ASSERT_EQ(animation.frames.size(), 4u);
     const auto& repainted = animation.frames[1];
     EXPECT_EQ(repainted.width * repainted.height, 640 * 480);
@@ -196,9 +201,9 @@ TEST_F(GifRecordingTest, AFailingOutputRaisesAnErrorAndLeavesNothing) {
             {
                 std::vector<Step> steps;
                 for (int i = 1; i <= 50; ++i)
-                    steps.push_back(
-                        {i * 20 * ms, [i](VgaAdapter& a) { fill(a, 0, 0, 639, 479, i % 16); }});
-                record(steps, 2000 * ms);
+                    steps.push_back({i * first_look_us,
+                                     [i](VgaAdapter& a) { fill(a, 0, 0, 639, 479, i % 16); }});
+                record(steps, 51 * first_look_us);
             },
             RecordingError);
         EXPECT_TRUE(bytes.empty());
