@@ -32,6 +32,9 @@ COLOUR_OF_RGB = {rgb: number for number, rgb in enumerate(PALETTE)}
 CIRCLE_CENTRE = (320, 240)
 CIRCLE_RADIUS_PX = 160
 RING_TOLERANCE_PX = 1.5
+# With the circle this near a cell's middle, its outline is at least 4 - 2 - 1.5 pixels inside
+# the cell's edges.
+OUTLINE_NEAR_MIDDLE_PX = 2
 
 
 def letterbox(width, height):
@@ -160,21 +163,32 @@ def opening_picture_colours(x, y):
 
 
 def opening_picture_faults(colours, cells, bar_cell=None):
-    """Pixels of the cells still showing the opening picture that differ from it, and how
-    many red outline pixels were seen; at bar_cell the cursor's two lines are left out."""
+    """Pixels of the cells still showing the opening picture that differ from it, and those
+    cells the circle runs through that show no red outline pixel (growth may have covered any
+    number of cells); at bar_cell the cursor's two lines are left out."""
     faults = []
-    red_pixels = 0
+    outline_gaps = []
     for (row, column), code in cells.items():
         if code is not None:
             continue
         lines = 6 if (row, column) == bar_cell else CELL_PX
+        red_pixels = 0
         for y in range((row - 1) * CELL_PX, (row - 1) * CELL_PX + lines):
             for x in range((column - 1) * CELL_PX, column * CELL_PX):
                 number = colours[y][x]
                 red_pixels += number == RED
                 if number not in opening_picture_colours(x, y):
                     faults.append((x, y, number))
-    return faults, red_pixels
+        if red_pixels == 0 and circle_crosses_cell(row, column):
+            outline_gaps.append((row, column))
+    return faults, outline_gaps
+
+
+def circle_crosses_cell(row, column):
+    """Whether the circle passes so near the cell's middle that its outline, drawn within
+    RING_TOLERANCE_PX of it, must have pixels in the cell."""
+    middle = ((column - 0.5) * CELL_PX, (row - 0.5) * CELL_PX)
+    return abs(math.dist(middle, CIRCLE_CENTRE) - CIRCLE_RADIUS_PX) <= OUTLINE_NEAR_MIDDLE_PX
 
 
 def help_rows(colours):

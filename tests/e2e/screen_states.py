@@ -30,6 +30,12 @@ def grown(cells):
     return sum(1 for code in cells.values() if code is not None and readable(code))
 
 
+def changed(cells, before):
+    """How many readable cells differ from before: growth goes on changing cells once every
+    cell has been written, which a loaded machine may reach before a test looks."""
+    return sum(1 for cell, code in cells.items() if code != before[cell] and readable(code))
+
+
 def unreadable(cells):
     return {cell: code for cell, code in cells.items() if isinstance(code, Unreadable)}
 

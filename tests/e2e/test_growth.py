@@ -5,12 +5,10 @@ import unittest
 from growth_model import GrowthModel, steps_matching
 from picture_view import UNKNOWN, opening_picture_faults
 from program_run import WindowTestCase, wait_until
-from screen_states import cells_now, grown, still_cells, wait_for_blinking
+from screen_states import cells_now, changed, still_cells, wait_for_blinking
 
 CURSOR_START = (30, 40)
 MAX_STEPS_SEARCHED = 400_000
-# Enough red pixels to show the circle's outline where no cell covers it yet.
-MIN_RED_OUTLINE_PX = 200
 MORE_CELLS = 200
 
 
@@ -33,14 +31,14 @@ class GrowthTest(WindowTestCase):
         steps = steps_matching(cells, MAX_STEPS_SEARCHED)
         self.assertIsNotNone(steps, "the cells are those of the first growth steps")
 
-        faults, red_pixels = opening_picture_faults(colours, cells, CURSOR_START)
+        faults, outline_gaps = opening_picture_faults(colours, cells, CURSOR_START)
         self.assertEqual(faults[:10], [], "cells not yet grown show the opening picture")
-        self.assertGreater(red_pixels, MIN_RED_OUTLINE_PX, "the red outline of the circle")
+        self.assertEqual(outline_gaps, [], "the circle's red outline where no cell covers it")
         wait_for_blinking(run, CURSOR_START)
 
         # Esc goes back to growing; the growth goes on with the same sequence.
         run.key("Escape")
-        wait_until(lambda: grown(growing(run)) > grown(cells) + MORE_CELLS,
+        wait_until(lambda: changed(growing(run), cells) > MORE_CELLS,
                    "growth after Esc", run=run)
         run.key("Return")
         later, _ = still_cells(run, bar_cell=CURSOR_START)

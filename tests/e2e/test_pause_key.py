@@ -4,7 +4,7 @@ import time
 import unittest
 
 from program_run import WindowTestCase, wait_until
-from screen_states import cells_now, grown, readable, still_cells
+from screen_states import cells_now, changed, grown, still_cells
 
 CURSOR_START = (30, 40)
 MORE_CELLS = 200
@@ -12,10 +12,6 @@ MORE_CELLS = 200
 # same this long, over many screenshots, to count as held rather than as a moment in which
 # a loaded machine gave the program no time.
 HELD_S = 1.5
-
-
-def changed(cells, before):
-    return sum(1 for cell, code in cells.items() if code != before[cell] and readable(code))
 
 
 def still_for(run, span_s, what):
@@ -42,8 +38,7 @@ class PauseKeyTest(WindowTestCase):
         held = still_for(run, HELD_S, "the growth held still")
 
         # Enter ends the hold unseen: the pattern grows on rather than stopping for editor
-        # mode. Growth changes cells even once every cell has been written, so it is told by
-        # the cells that changed rather than by those written.
+        # mode.
         run.key("Return")
         wait_until(lambda: changed(cells_now(run, CURSOR_START, exact=False), held) > MORE_CELLS,
                    "growth after the hold", run=run)
