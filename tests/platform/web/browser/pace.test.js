@@ -1,5 +1,6 @@
 // The page keeps the program's pace: growth steps per wall second as the pace model makes
-// them, which is the window's pace too, over ten seconds.
+// them, which is the window's pace too, over ten seconds; after a stall it catches up at most
+// 0.1 s.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
@@ -31,4 +32,25 @@ test('growth steps per second within 5 % of the pace model over 10 s', async (t)
   assert.ok(Math.abs(ratio - 1) <= tolerance,
             `page ${pagePerS.toFixed(1)} steps/s, model ${nativePerS.toFixed(1)} steps/s`);
   assert.deepEqual(failures, []);
+});
+
+test('after a stall the program catches up at most 0.1 s', async () => {
+  const {page} = await openPage(session);
+  await waitFor(page, () => window.trelunax.state.passes > 0);
+  const cdp = await page.createCDPSession();
+  const passes = () => page.evaluate(() => window.trelunax.state.passes);
+  // The browser runs nothing of the page for 2 s, as for a hidden tab or a busy machine.
+  const before = await passes();
+  await cdp.send('Page.setWebLifecycleState', {state: 'frozen'});
+  await sleep(2000);
+  await cdp.send('Page.setWebLifecycleState', {state: 'active'});
+  const thawed = Date.now();
+  await sleep(300);
+  const after = await passes();
+  const sinceS = (Date.now() - thawed) / 1000;
+  // 2500 steps a second at the fastest: the wall time since, at most 0.1 s of arrears, and a
+  // little for the moments the samples and the freezing take.
+  const most = 2500 * (sinceS + 0.1 + 0.1);
+  assert.ok(after - before <= most, `${after - before} steps in ${sinceS} s, at most ${most}`);
+  assert.ok(after > before, 'it runs on');
 });
