@@ -78,6 +78,10 @@ void PictureScaler::draw_repeated(const std::uint32_t* source, const PixelRect& 
         }
         const std::uint32_t* from = source + static_cast<std::ptrdiff_t>(y / scale) * source_width_;
         const int end = area.x + area.width;
+        if (scale == 1) {
+            std::copy(from + area.x, from + end, row + area.x);
+            continue;
+        }
         for (int from_x = area.x / scale, x = area.x; x < end; ++from_x) {
             const std::uint32_t pixel = from[from_x];
             for (const int run_end = std::min(end, (from_x + 1) * scale); x < run_end; ++x)

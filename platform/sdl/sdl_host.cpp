@@ -49,6 +49,12 @@ Microseconds SdlHost::wall_us() const {
 // once a display refresh, and the rest of the time this only keeps the pace.
 void SdlHost::service_call() {
     if (const auto note = recording_.observe(machine().adapter, machine().now_us)) tell(*note);
+    // Machine time moves only in key reads and delays: while it stands still there is nothing
+    // to pace, and the clock is read only every so many calls, for the refresh.
+    if (machine().now_us == paced_machine_us_ && ++calls_unpaced_ < calls_between_clock_reads)
+        return;
+    paced_machine_us_ = machine().now_us;
+    calls_unpaced_ = 0;
     const Microseconds now_us = wall_us();
     if (now_us >= next_refresh_us_) refresh(now_us);
     keep_pace();

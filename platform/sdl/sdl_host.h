@@ -22,6 +22,8 @@ namespace platform::sdl {
 
 // After a stall the machine catches up this much at most.
 inline constexpr Microseconds max_catch_up_us = 100'000;
+// Service calls that spend no machine time between two readings of the clock.
+inline constexpr int calls_between_clock_reads = 64;
 
 struct HostSettings {
     WindowLayout window;
@@ -78,6 +80,8 @@ class SdlHost : public Host {
     std::optional<std::filesystem::path> screenshot_folder_;
     Microseconds title_note_ends_us_ = 0;  // 0: the plain title
     bool icon_set_ = false;
+    Microseconds paced_machine_us_ = -1;
+    int calls_unpaced_ = 0;
     WindowRecording recording_;
 };
 

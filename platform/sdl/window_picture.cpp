@@ -1,7 +1,6 @@
 #include "platform/sdl/window_picture.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/image/frame_pixels.h"
 #include "platform/sdl/scaling_geometry.h"
@@ -10,7 +9,6 @@ namespace platform::sdl {
 namespace {
 
 constexpr std::uint32_t opaque_black = 0xFF000000u;
-constexpr std::size_t frame_bytes = std::size_t{bytes_per_line} * max_scan_lines;
 constexpr int nibble_bits = 4;
 constexpr unsigned nibble_mask = 0x0F;
 
@@ -42,11 +40,6 @@ void fill_black(const SurfacePixels& surface) {
 
 }  // namespace
 
-WindowPicture::WindowPicture()
-    : picture_(std::size_t{screen_width} * max_scan_lines, opaque_black) {
-    for (auto& plane : shown_planes_) plane.assign(frame_bytes, 0);
-}
-
 bool WindowPicture::changed(const VgaAdapter& adapter) const {
     return !taken_in_ || adapter.mode() != mode_ || adapter.memory().any_dirty() ||
            argb_palette(adapter.palette()) != colours_;
@@ -61,31 +54,32 @@ const std::vector<PixelRect>& WindowPicture::paint(VgaAdapter& adapter,
         mode_ = adapter.mode();
         colours_ = colours;
         height_ = adapter.height();
-        take_in_all(adapter);
         repaint = Repaint::everything;
-    } else if (adapter.memory().any_dirty()) {
-        take_in_changed_lines(adapter);
     }
-    adapter.memory().clear_dirty();
     if (fit_to(surface)) repaint = Repaint::everything;
-
     if (repaint == Repaint::everything) {
         fill_black(surface);
-        if (height_ > 0)
-            scaler_.draw(pixels(), {0, 0, scaler_.target_width(), scaler_.target_height()},
+        take_in_all(adapter);
+        if (!unscaled_ && height_ > 0)
+            scaler_.draw(picture_.data(), {0, 0, scaler_.target_width(), scaler_.target_height()},
                          picture_corner(surface), surface.pitch_px);
         painted_.push_back({0, 0, surface.width, surface.height});
-        return painted_;
+    } else if (adapter.memory().any_dirty()) {
+        take_in_changed_lines(adapter);
+        for (const PixelRect& source_area : changed_) {
+            const PixelRect area = unscaled_ ? source_area : scaler_.target_area(source_area);
+            if (area.empty()) continue;
+            if (!unscaled_)
+                scaler_.draw(picture_.data(), area, picture_corner(surface), surface.pitch_px);
+            painted_.push_back(moved_by(area, picture_area_));
+        }
     }
-    for (const PixelRect& source_area : changed_) {
-        const PixelRect area = scaler_.target_area(source_area);
-        if (area.empty()) continue;
-        scaler_.draw(pixels(), area, picture_corner(surface), surface.pitch_px);
-        painted_.push_back(moved_by(area, picture_area_));
-    }
+    adapter.memory().clear_dirty();
     return painted_;
 }
 
+// Unscaled, the pixels are made in the surface itself; otherwise in a picture of the frame's
+// own size, made when first needed, and scaled from there.
 bool WindowPicture::fit_to(const SurfacePixels& surface) {
     if (surface.pixels == surface_.pixels && surface.width == surface_.width &&
         surface.height == surface_.height && surface.pitch_px == surface_.pitch_px &&
@@ -95,47 +89,37 @@ bool WindowPicture::fit_to(const SurfacePixels& surface) {
     scaled_height_ = height_;
     picture_area_ = letterbox(surface.width, surface.height);
     scaler_.configure(screen_width, height_, picture_area_.width, picture_area_.height);
+    unscaled_ =
+        height_ > 0 && picture_area_.width == screen_width && picture_area_.height == height_;
+    if (unscaled_) {
+        pixels_ = picture_corner(surface);
+        pitch_px_ = surface.pitch_px;
+    } else {
+        picture_.resize(std::size_t{screen_width} * max_scan_lines, opaque_black);
+        pixels_ = picture_.data();
+        pitch_px_ = screen_width;
+    }
     return true;
 }
 
 void WindowPicture::take_in_all(const VgaAdapter& adapter) {
-    const DisplayMemory& memory = adapter.memory();
-    const std::size_t bytes = std::size_t{bytes_per_line} * height_;
-    for (int p = 0; p < plane_count; ++p)
-        std::copy(memory.plane(p).begin(), memory.plane(p).begin() + bytes,
-                  shown_planes_[p].begin());
     for (int line = 0; line < height_; ++line)
-        for (int group = 0; group < bytes_per_line; ++group) convert_group(memory, line, group);
+        for (int group = 0; group < bytes_per_line; ++group)
+            convert_group(adapter.memory(), line, group);
     changed_groups_.fill({});
     taken_in_ = true;
 }
 
-// A marked line's groups compared a word of each plane at a time; only those whose bytes
-// differ from what was shown are converted.
+// The bytes of each marked line that were written, converted again; their groups are the
+// changed cells.
 void WindowPicture::take_in_changed_lines(const VgaAdapter& adapter) {
-    constexpr int word_bytes = sizeof(std::uint64_t);
     const DisplayMemory& memory = adapter.memory();
     for (int line = 0; line < height_; ++line) {
         if (!memory.line_dirty(line)) continue;
-        const std::size_t base = std::size_t{bytes_per_line} * line;
-        for (int at = 0; at < bytes_per_line; at += word_bytes) {
-            std::uint64_t differs = 0;
-            for (int p = 0; p < plane_count; ++p) {
-                std::uint64_t now = 0;
-                std::uint64_t shown = 0;
-                std::memcpy(&now, memory.plane(p).data() + base + at, word_bytes);
-                std::memcpy(&shown, shown_planes_[p].data() + base + at, word_bytes);
-                if (now == shown) continue;
-                differs |= now ^ shown;
-                std::memcpy(shown_planes_[p].data() + base + at, &now, word_bytes);
-            }
-            if (differs == 0) continue;
-            for (int byte = 0; byte < word_bytes; ++byte) {
-                const int group = at + byte;
-                if (reinterpret_cast<const std::uint8_t*>(&differs)[byte] == 0) continue;
-                convert_group(memory, line, group);
-                changed_groups_[line / cell_lines].set(group);
-            }
+        const LineSpan span = memory.dirty_span(line);
+        for (int group = span.first; group < span.end; ++group) {
+            convert_group(memory, line, group);
+            changed_groups_[line / cell_lines].set(group);
         }
     }
     collect_changed_cells();
@@ -146,8 +130,8 @@ void WindowPicture::convert_group(const DisplayMemory& memory, int line, int gro
     const std::uint32_t numbers =
         plane_nibbles[0][memory.plane(0)[at]] | plane_nibbles[1][memory.plane(1)[at]] |
         plane_nibbles[2][memory.plane(2)[at]] | plane_nibbles[3][memory.plane(3)[at]];
-    std::uint32_t* out =
-        picture_.data() + std::size_t{screen_width} * line + std::size_t{pixels_per_group} * group;
+    std::uint32_t* out = pixels_ + static_cast<std::ptrdiff_t>(pitch_px_) * line +
+                         std::ptrdiff_t{pixels_per_group} * group;
     for (int pixel = 0; pixel < pixels_per_group; ++pixel)
         out[pixel] = colours_[(numbers >> (nibble_bits * pixel)) & nibble_mask];
 }

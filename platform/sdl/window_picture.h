@@ -1,9 +1,9 @@
 #pragma once
 // Keeps a window's surface showing the adapter's frame: the 4:3 picture letterboxed in black
-// and sharply scaled. The scan lines the adapter marks as written are compared with the plane
-// bytes last shown; the 8-pixel groups that changed become pixels through the palette by
-// table, in a picture of the frame's own size, and are scaled from there into the surface.
-// A palette or mode change, or a new surface, repaints it all.
+// and sharply scaled. The 8-pixel groups the adapter marks as written become pixels through
+// the palette by table: in the surface itself when it shows the frame unscaled, else in a
+// picture of the frame's own size, scaled from there into the surface. A palette or mode
+// change, or a new surface, repaints it all.
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -32,8 +32,6 @@ enum class Repaint { changes, everything };
 
 class WindowPicture {
   public:
-    WindowPicture();
-
     // Whether paint would find anything new on the adapter.
     bool changed(const VgaAdapter& adapter) const;
 
@@ -43,24 +41,23 @@ class WindowPicture {
     const std::vector<PixelRect>& paint(VgaAdapter& adapter, const SurfacePixels& surface,
                                         Repaint repaint);
 
-    // The frame at its own size, screen_width pixels a row; height() rows, 0 with no mode.
-    const std::uint32_t* pixels() const { return picture_.data(); }
-    int height() const { return height_; }
-
   private:
     using Colours = std::array<std::uint32_t, colour_count>;
 
     // Whether the surface or the picture's height is new since the last paint.
     bool fit_to(const SurfacePixels& surface);
-    // Takes in the adapter's frame; returns the changed source areas.
     void take_in_all(const VgaAdapter& adapter);
     void take_in_changed_lines(const VgaAdapter& adapter);
     void convert_group(const DisplayMemory& memory, int line, int group);
     void collect_changed_cells();
     std::uint32_t* picture_corner(const SurfacePixels& surface) const;
 
+    // Where the frame's pixels are made: pitch_px_ apart from pixels_, the surface's own or
+    // picture_'s.
+    std::uint32_t* pixels_ = nullptr;
+    int pitch_px_ = 0;
+    bool unscaled_ = false;
     std::vector<std::uint32_t> picture_;
-    std::array<std::vector<std::uint8_t>, plane_count> shown_planes_;
     Colours colours_{};
     VideoMode mode_ = VideoMode::none;
     int height_ = 0;

@@ -11,12 +11,14 @@ void DisplayMemory::clear() {
 void DisplayMemory::mark_all_dirty() {
     dirty_lines_.fill(all_readers);
     any_dirty_ = all_readers;
+    for (auto& spans : dirty_spans_) spans.fill({0, bytes_per_line});
 }
 
 void DisplayMemory::clear_dirty(ChangeReader reader) {
     const auto kept = static_cast<std::uint8_t>(~reader_bit(reader));
     for (auto& line : dirty_lines_) line &= kept;
     any_dirty_ &= kept;
+    dirty_spans_[static_cast<int>(reader)].fill({});
 }
 
 }  // namespace platform

@@ -15,6 +15,14 @@ inline constexpr int max_scan_lines = 480;
 
 // Who looks at the changed scan lines: each keeps its own record and clears only that.
 enum class ChangeReader : std::uint8_t { window, recorder };
+inline constexpr int change_reader_count = 2;
+
+// The bytes of a scan line written since a reader last looked: [first, end).
+struct LineSpan {
+    std::uint8_t first = bytes_per_line;
+    std::uint8_t end = 0;
+    bool empty() const { return first >= end; }
+};
 
 // The planes a write reaches, lowest first: the Map Mask as the write uses it.
 struct EnabledPlanes {
@@ -60,6 +68,10 @@ class DisplayMemory {
     bool line_dirty(int line, ChangeReader reader = ChangeReader::window) const {
         return (dirty_lines_[line] & reader_bit(reader)) != 0;
     }
+    // Where in a marked line the writes fell.
+    LineSpan dirty_span(int line, ChangeReader reader = ChangeReader::window) const {
+        return dirty_spans_[static_cast<int>(reader)][line];
+    }
     void mark_all_dirty();
     void clear_dirty(ChangeReader reader = ChangeReader::window);
 
@@ -74,6 +86,12 @@ class DisplayMemory {
         if (line < max_scan_lines) {
             dirty_lines_[line] = all_readers;
             any_dirty_ = all_readers;
+            const auto column = static_cast<std::uint8_t>(offset % bytes_per_line);
+            for (auto& spans : dirty_spans_) {
+                LineSpan& span = spans[line];
+                if (column < span.first) span.first = column;
+                if (column >= span.end) span.end = static_cast<std::uint8_t>(column + 1);
+            }
         }
     }
 
@@ -81,6 +99,7 @@ class DisplayMemory {
     std::array<std::uint8_t, plane_count> latches_{};
     std::array<std::uint8_t, max_scan_lines> dirty_lines_{};
     std::uint8_t any_dirty_ = 0;
+    std::array<std::array<LineSpan, max_scan_lines>, change_reader_count> dirty_spans_{};
 };
 
 }  // namespace platform

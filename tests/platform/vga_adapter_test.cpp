@@ -221,3 +221,35 @@ TEST(VgaAdapter, SetPixelChangesOnlyItsPixelAndLeavesTheProgramsRegisters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each reader learns where in a line the writes fell, and clearing its record leaves the
+// other reader's whole.
+TEST(VgaAdapter, WritesMarkTheBytesOfTheirLinesForEachReader) {
+    platform::VgaAdapter adapter;
+    adapter.set_mode(platform::VideoMode::vga_640x480);
+    platform::DisplayMemory& memory = adapter.memory();
+    memory.clear_dirty(platform::ChangeReader::window);
+    memory.clear_dirty(platform::ChangeReader::recorder);
+    EXPECT_TRUE(memory.dirty_span(3).empty());
+    testing_support::store_plane_byte(adapter, 0, 3 * line_bytes + 9, 0x0F);
+    testing_support::store_plane_byte(adapter, 2, 3 * line_bytes + 5, 0xF0);
+    testing_support::store_plane_byte(adapter, 1, 4 * line_bytes + 79, 0x01);
+    const auto span = [&](int line, platform::ChangeReader reader) {
+        const platform::LineSpan s = memory.dirty_span(line, reader);
+        return std::pair<int, int>(s.first, s.end);
+    };
+    for (const auto reader : {platform::ChangeReader::window, platform::ChangeReader::recorder}) {
+        EXPECT_EQ(span(3, reader), std::pair(5, 10));
+        EXPECT_EQ(span(4, reader), std::pair(79, 80));
+        EXPECT_TRUE(memory.dirty_span(5, reader).empty());
+    }
+    memory.clear_dirty(platform::ChangeReader::window);
+    EXPECT_TRUE(memory.dirty_span(3).empty());
+    EXPECT_EQ(span(3, platform::ChangeReader::recorder), std::pair(5, 10));
+    memory.mark_all_dirty();
+    EXPECT_EQ(span(7, platform::ChangeReader::window), std::pair(0, 80));
+}
+
+}  // namespace

@@ -126,13 +126,14 @@ TEST_F(WindowPictureTest, ANewSurfaceIsPaintedWholeAndThenOnlyWhereTheFrameChang
     }
 }
 
-// Changed cells of one row of cells make one area a run; a write of the same bytes, none.
-TEST_F(WindowPictureTest, ChangedCellsAreGatheredInRunsAndUnchangedBytesGiveNone) {
+// Written cells of one row of cells make one area a run; nothing written, nothing painted.
+TEST_F(WindowPictureTest, WrittenCellsAreGatheredInRunsAndNothingElseIsPainted) {
     Surface surface(640, 480, 640);
     paint(surface);
+    EXPECT_EQ(paint(surface), Rects{});
     testing_support::store_plane_byte(adapter, 0, 80 * 10 + 3,
                                       adapter.memory().byte(0, 80 * 10 + 3));
-    EXPECT_EQ(paint(surface), Rects{});
+    EXPECT_EQ(paint(surface), (Rects{{24, 8, 8, 8}}));
     adapter.set_pixel(8, 0, 5);
     adapter.set_pixel(23, 7, 5);
     adapter.set_pixel(40, 8, 5);
