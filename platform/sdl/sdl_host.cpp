@@ -144,13 +144,20 @@ std::optional<Microseconds> SdlHost::next_chore_us(Microseconds now_us) const {
 }
 
 // Pause: nothing runs until the key that ends the hold, and machine time stands still with
-// it; the window still answers, and the time of day goes on.
+// it; the window still answers, its chores go on (a title note ends, the audio device closes
+// after a tone), and the time of day goes on.
 void SdlHost::hold_still() {
     const Microseconds from_us = wall_us();
-    while (keyboard_.holding()) {
+    for (;;) {
+        const Microseconds now_us = wall_us();
+        if (now_us >= next_refresh_us_) refresh(now_us);
+        if (!keyboard_.holding()) break;
+        const std::optional<Microseconds> wake_us = next_chore_us(now_us);
         SDL_Event event;
-        if (SDL_WaitEvent(&event)) handle_events(&event);
-        present_changes();
+        const bool woken = wake_us
+                               ? SDL_WaitEventTimeout(&event, milliseconds_until(now_us, *wake_us))
+                               : SDL_WaitEvent(&event);
+        if (woken) handle_events(&event);
     }
     const Microseconds held_us = wall_us() - from_us;
     pacer_.held_for(held_us);

@@ -36,6 +36,14 @@ class PauseKeyTest(WindowTestCase):
         # Shift does not end the hold.
         run.key("Pause", "shift")
         held = still_for(run, HELD_S, "the growth held still")
+        # The window's own keys work during the hold and do not end it: PrintScreen saves,
+        # its note leaves the title again, and the picture stays as it was held.
+        run.key("Print")
+        wait_until(lambda: "trelunax: saved " in run.messages(), "the screenshot saved", run=run)
+        wait_until(lambda: run.server.xdotool("getwindowname", run.window).strip() == "TRELUNAX",
+                   "the plain title again during the hold", run=run)
+        self.assertEqual(cells_now(run, CURSOR_START, exact=False), held,
+                         "PrintScreen did not end the hold")
 
         # Enter ends the hold unseen: the pattern grows on rather than stopping for editor
         # mode.
