@@ -94,10 +94,12 @@ bool WindowPicture::fit_to(const SurfacePixels& surface) {
     if (unscaled_) {
         pixels_ = picture_corner(surface);
         pitch_px_ = surface.pitch_px;
-    } else {
+    } else if (height_ > 0) {
         picture_.resize(std::size_t{screen_width} * max_scan_lines, opaque_black);
         pixels_ = picture_.data();
         pitch_px_ = screen_width;
+    } else {
+        pixels_ = nullptr;  // no mode: nothing to make
     }
     return true;
 }
