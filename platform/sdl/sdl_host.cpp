@@ -114,7 +114,12 @@ std::int64_t SdlHost::pass_empty_reads(std::int64_t most) {
     const Microseconds until_machine_us = from_machine_us + (most + 1) * key_read_cost_us;
     for (;;) {
         const Microseconds now_us = wall_us();
-        if (now_us >= next_refresh_us_) refresh(now_us);
+        // Nothing is drawn during the wait: what was drawn before it is shown at once, not a
+        // refresh later, which would cost a wake-up of its own.
+        if (now_us >= next_refresh_us_)
+            refresh(now_us);
+        else
+            present_changes();
         if (!machine().keys.empty() || keyboard_.holding()) break;
         if (bounded && pacer_.machine_due_at_us(now_us) >= until_machine_us) break;
         std::optional<Microseconds> wake_us = next_chore_us(now_us);
