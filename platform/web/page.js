@@ -77,8 +77,21 @@
            (event.altKey && !altGraph ? altHeld : 0);
   }
 
+  // The program waiting for a key or a request, to be woken when one comes.
+  let wakeProgram = null;
+
+  function wake() {
+    if (wakeProgram) wakeProgram();
+  }
+
   function queue(event) {
     if (events.length < maxQueuedEvents) events.push(event);
+    wake();
+  }
+
+  function askRestart() {
+    restartAsked = true;
+    wake();
   }
 
   function toggleFullscreen() {
@@ -132,7 +145,7 @@
       .then((bytes) => putFont(bytes), () => {
         if (Module.FS.analyzePath(fontPath()).exists) Module.FS.unlink(fontPath());
       })
-      .then(() => { restartAsked = true; });
+      .then(askRestart);
   }
 
   document.getElementById('font').addEventListener('change', (event) => {
@@ -175,7 +188,7 @@
   }
 
   for (const [id, action] of [['fullscreen', toggleFullscreen], ['save', savePicture],
-                              ['restart', () => { restartAsked = true; }]]) {
+                              ['restart', askRestart]]) {
     document.getElementById(id).addEventListener('click', (event) => {
       action();
       event.target.blur();
@@ -277,6 +290,14 @@
         restartAsked = false;
         return {restart, holdPass: hold.pass, holdTimeUs: hold.timeUs};
       },
+      wait(ms, wakeUp) {
+        const timer = setTimeout(() => wakeProgram(), ms);
+        wakeProgram = () => {
+          wakeProgram = null;
+          clearTimeout(timer);
+          wakeUp();
+        };
+      },
       held(passes, machineUs) {
         paintPending();
         state.held = {passes, machineUs};
@@ -291,9 +312,7 @@
       hold.pass = hold.timeUs = -1;
       state.held = null;
     },
-    restart() {
-      restartAsked = true;
-    },
+    restart: askRestart,
     queuedEvents: () => events.length,
   };
 })();

@@ -25,6 +25,8 @@ void page_ended(int status);
 // What the page asks: bit 0 a new start; and where to hold, written as [pass, machine us].
 int page_requests(double passes, double machine_us, double* hold);
 void page_held(double passes, double machine_us);
+// Gives the browser its thread back for up to ms, less when a key or a request comes.
+void page_wait(int ms);
 }
 
 namespace platform::web {
@@ -34,14 +36,17 @@ enum EventKind { no_event = 0, key_down_event = 1, key_up_event = 2, focus_lost_
 constexpr int restart_request = 1;
 constexpr int code_buffer_size = 32;
 constexpr Microseconds microseconds_per_millisecond = 1000;
-// How often a program held for a test looks at the page again, and an ended one.
+// How often a program held for a test looks at the page again.
 constexpr int held_poll_ms = 5;
-constexpr int ended_poll_ms = 50;
 // How often a program held by Pause looks for the key that ends the hold.
 constexpr int paused_poll_ms = 20;
 
 Microseconds wall_us() {
     return static_cast<Microseconds>(emscripten_get_now() * microseconds_per_millisecond);
+}
+
+int milliseconds_in(Microseconds us) {
+    return static_cast<int>((us + microseconds_per_millisecond - 1) / microseconds_per_millisecond);
 }
 
 }  // namespace
@@ -56,7 +61,7 @@ void PageHost::run_forever() {
         last_yield_us_ = wall_us();
         run_program({*this, time_of_day_cs});
         while (!restart_asked_) {
-            emscripten_sleep(ended_poll_ms);
+            page_wait(milliseconds_in(idle_look_us));
             take_page_events();
             take_page_requests();
         }
@@ -83,8 +88,17 @@ void PageHost::keep_pace() {
 
 void PageHost::yield_to_page(Microseconds for_us) {
     paint();
-    emscripten_sleep(static_cast<unsigned>((for_us + microseconds_per_millisecond - 1) /
-                                           microseconds_per_millisecond));
+    emscripten_sleep(static_cast<unsigned>(milliseconds_in(for_us)));
+    after_yield();
+}
+
+void PageHost::wait_on_page(Microseconds for_us) {
+    paint();
+    page_wait(milliseconds_in(for_us));
+    after_yield();
+}
+
+void PageHost::after_yield() {
     last_yield_us_ = wall_us();
     take_page_events();
     take_page_requests();
@@ -92,6 +106,32 @@ void PageHost::yield_to_page(Microseconds for_us) {
         restarting_ = true;
         end_program(0);
     }
+}
+
+// The reads are let pass as the wall clock runs, the browser having its thread meanwhile,
+// until a key comes or the last of them is due. The read the program makes after them is
+// counted in too, so that it leaves the machine no later than the wall clock. While a test
+// holds at a moment, they are taken one by one, so that the hold lands on the same read as
+// in the native runner.
+std::int64_t PageHost::pass_empty_reads(std::int64_t most) {
+    if (hold_pass_ >= 0 || hold_time_us_ >= 0) return 0;
+    const Microseconds from_machine_us = machine().now_us;
+    const bool bounded = most != reads_without_end;
+    const Microseconds until_machine_us = from_machine_us + (most + 1) * key_read_cost_us;
+    for (;;) {
+        if (!machine().keys.empty() || keyboard_.holding()) break;
+        const Microseconds now_us = wall_us();
+        Microseconds wait_us = idle_look_us;
+        if (bounded) {
+            const Microseconds due_us = pacer_.wall_due_at_us(until_machine_us);
+            if (due_us <= now_us) break;
+            wait_us = std::min(wait_us, due_us - now_us);
+        }
+        wait_on_page(wait_us);
+    }
+    const Microseconds room_us = pacer_.machine_due_at_us(wall_us()) - from_machine_us;
+    const std::int64_t reads = std::max<Microseconds>(0, room_us / key_read_cost_us - 1);
+    return bounded ? std::min(reads, most) : reads;
 }
 
 void PageHost::take_page_events() {

@@ -17,6 +17,9 @@ inline constexpr Microseconds pace_quantum_us = 10'000;
 // The browser gets its thread back at least this often, however far behind the machine is,
 // so that the page stays alive and shows what changed: about once a display refresh.
 inline constexpr Microseconds max_run_without_yield_us = 16'000;
+// While the program waits for a key with no end, or has ended, the host still looks at the
+// page this often when nothing wakes it.
+inline constexpr Microseconds idle_look_us = 1'000'000;
 
 class PageHost : public Host {
   public:
@@ -25,6 +28,7 @@ class PageHost : public Host {
     [[noreturn]] void run_forever();
 
     void service_call() override;
+    std::int64_t pass_empty_reads(std::int64_t most) override;
     void mode_set(VideoMode mode) override;
     void tone(int frequency_hz, float duration_ticks) override;
     void fatal_report(std::string_view message) override;
@@ -35,6 +39,9 @@ class PageHost : public Host {
     // Paints what changed, lets the browser run for the time asked, then takes in what the
     // page has for the program.
     void yield_to_page(Microseconds for_us);
+    // The same, but woken early by a key or a request.
+    void wait_on_page(Microseconds for_us);
+    void after_yield();
     void take_page_events();
     void take_page_requests();
     void paint();

@@ -33,6 +33,12 @@ mergeInto(LibraryManager.library, {
     HEAPF64[(hold >> 3) + 1] = asked.holdTimeUs;
     return asked.restart ? 1 : 0;
   },
+  // Gives the browser its thread back for up to ms, less when a key or a request comes.
+  page_wait: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.wait(ms, wakeUp);
+    });
+  },
   page_held: function (passes, machineUs) {
     Module.page.held(passes, machineUs);
   },
