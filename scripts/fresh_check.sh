@@ -13,7 +13,8 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse "${1:-HEAD}")
 root=${FRESH_ROOT:-/var/tmp/trelunax-fresh}
 jobs=${JOBS:-6}
-mirror=http://deb.debian.org/debian
+# The Debian archive as this machine reaches it: its own apt sources, whichever mirror they name.
+debian_sources=/etc/apt/sources.list.d/debian.sources
 mounts=(proc sys dev dev/pts dev/shm)
 
 [ "$(id -u)" -eq 0 ] || { echo "fresh_check: run as root (it makes a chroot)" >&2; exit 1; }
@@ -34,13 +35,18 @@ if mounted_inside; then echo "fresh_check: something is still mounted in $root" 
 rm -rf "$root"
 
 started=$SECONDS
+mirror=$(awk '/^URIs:/ {print $2; exit}' "$debian_sources" 2>/dev/null || true)
+[ -n "$mirror" ] || mirror=$(awk '$1 == "deb" {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
+[ -n "$mirror" ] || { echo "fresh_check: no Debian mirror found in the apt sources" >&2; exit 1; }
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
   { tail -n 20 "$root.debootstrap.log" >&2; exit 1; }
-cat >"$root/etc/apt/sources.list" <<EOF
-deb $mirror bookworm main
-deb $mirror bookworm-updates main
-deb http://deb.debian.org/debian-security bookworm-security main
-EOF
+# The new root takes the machine's own Debian sources (security and updates included).
+if [ -e "$debian_sources" ]; then
+  rm -f "$root/etc/apt/sources.list"
+  cp "$debian_sources" "$root/etc/apt/sources.list.d/"
+else
+  cp /etc/apt/sources.list "$root/etc/apt/sources.list"
+fi
 # The machine's own network set-up, as any new machine here has it: its name servers, and
 # the extra certificate authorities it trusts with npm's pointer to them.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
