@@ -1,15 +1,43 @@
 #pragma once
-// Draws a source picture of 0xAARRGGBB pixels into a target rectangle of another size, with
-// the sharp scaling of scaling_geometry.h, redrawing only the part a change reaches: at a
-// whole multiple of the source's size by repeating pixels and rows, at any other size by
-// blending the seams.
+// The window's sharp scaling. Where the 4:3 picture lies in a window, and which source pixels
+// make each picture pixel: nearest up to the next whole multiple of the source, then linear
+// down to the picture, so pixels stay sharp and only the seams between them are blended. The
+// scaler draws a source picture of 0xAARRGGBB pixels into a target rectangle of another size
+// that way, redrawing only the part a change reaches: at a whole multiple of the source's size
+// by repeating pixels and rows, at any other size by blending the seams.
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/pixel_rect.h"
-#include "platform/sdl/scaling_geometry.h"
-
 namespace platform::sdl {
+
+// A rectangle of pixels: columns x .. x + width - 1, rows y .. y + height - 1.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+inline constexpr int aspect_width = 4;
+inline constexpr int aspect_height = 3;
+inline constexpr int blend_one = 256;
+
+// The largest 4:3 rectangle that fits the window, centred; the rest is black bars.
+PixelRect letterbox(int window_width, int window_height);
+
+// One picture pixel along an axis: source pixel `first`, blended with `second` by
+// weight / blend_one. weight 0 means `first` alone, and then second == first.
+struct AxisSample {
+    int first;
+    int second;
+    int weight;
+    bool operator==(const AxisSample&) const = default;
+};
+
+std::vector<AxisSample> axis_samples(int source_size, int target_size);
 
 class PictureScaler {
   public:

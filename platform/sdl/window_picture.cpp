@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/image/frame_pixels.h"
-#include "platform/sdl/scaling_geometry.h"
+#include "platform/sdl/picture_scaler.h"
 
 namespace platform::sdl {
 namespace {

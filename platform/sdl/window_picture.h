@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/sdl/picture_scaler.h"
-#include "platform/sdl/pixel_rect.h"
 #include "platform/vga/vga_adapter.h"
 
 namespace platform::sdl {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/sdl/picture_scaler.h"
-#include "platform/sdl/scaling_geometry.h"
 
 namespace platform::sdl {
 namespace {

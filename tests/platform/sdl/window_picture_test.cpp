@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/image/frame_pixels.h"
-#include "platform/sdl/scaling_geometry.h"
+#include "platform/sdl/picture_scaler.h"
 #include "tests/support/plane_bytes.h"
 
 namespace platform::sdl {
