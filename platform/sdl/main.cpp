@@ -5,7 +5,7 @@
 
 #include "platform/program.h"
 #include "platform/sdl/command_line.h"
-#include "platform/sdl/pictures_folder.h"
+#include "platform/sdl/screen_captures.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/version.h"
 #include "platform/wall_clock.h"

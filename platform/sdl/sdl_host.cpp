@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "platform/machine.h"
-#include "platform/sdl/screenshot.h"
+#include "platform/sdl/screen_captures.h"
 #include "platform/sdl/user_messages.h"
 #include "platform/services.h"
 #include "platform/wall_clock.h"

@@ -13,9 +13,9 @@
 #include "platform/host.h"
 #include "platform/sdl/keyboard_input.h"
 #include "platform/sdl/pace_stats.h"
+#include "platform/sdl/screen_captures.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_presenter.h"
-#include "platform/sdl/window_recording.h"
 #include "platform/wall_clock.h"
 
 namespace platform::sdl {

@@ -1,10 +1,9 @@
-#include "platform/sdl/pictures_folder.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
+#include "platform/sdl/screen_captures.h"
 #include "tests/support/font_fixture.h"
 
 namespace platform::sdl {

@@ -1,10 +1,10 @@
-#include "platform/sdl/screenshot.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
 #include <fstream>
+
+#include "platform/sdl/screen_captures.h"
 
 namespace platform::sdl {
 namespace {

@@ -1,10 +1,9 @@
-#include "platform/sdl/window_recording.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "platform/sdl/screen_captures.h"
 #include "tests/support/font_fixture.h"
 #include "tests/support/gif_frames.h"
 

@@ -1,0 +1,203 @@
+#include "platform/sdl/screen_captures.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/files/whole_file.h"
+#include "platform/image/frame_pixels.h"
+#include "platform/image/png_file.h"
+#include "platform/sdl/picture_scaler.h"
+#include "platform/sdl/user_messages.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr std::string_view pictures_variable = "XDG_PICTURES_DIR";
+
+std::filesystem::path home_folder(const EnvironmentLookup& environment) {
+    if (const auto home = environment("HOME"); home && !home->empty()) return *home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return entry->pw_dir;
+    // No home at all: somewhere that is surely not the installation.
+    std::error_code error;
+    return std::filesystem::temp_directory_path(error);
+}
+
+// The file is a shell fragment of lines NAME="VALUE"; the value may escape ", \, $ and `.
+std::optional<std::string> shell_value(std::string_view text) {
+    if (text.empty() || text.front() != '"') return std::string(text);
+    std::string value;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') return value;
+        if (c == '\\' && i + 1 < text.size()) {
+            value += text[++i];
+        } else {
+            value += c;
+        }
+    }
+    return std::nullopt;  // no closing quote
+}
+
+std::optional<std::string> pictures_in_user_dirs(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::optional<std::string> found;
+    for (std::string line; std::getline(in, line);) {
+        std::string_view rest = line;
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
+        if (!rest.starts_with(pictures_variable) || rest.substr(pictures_variable.size(), 1) != "=")
+            continue;
+        // Later lines win, as when the shell reads the file.
+        if (auto value = shell_value(rest.substr(pictures_variable.size() + 1))) found = value;
+    }
+    return found;
+}
+
+std::optional<std::filesystem::path> expanded(const std::string& value,
+                                              const std::filesystem::path& home) {
+    for (const std::string_view prefix : {"$HOME", "${HOME}"}) {
+        if (!std::string_view(value).starts_with(prefix)) continue;
+        std::string_view rest = std::string_view(value).substr(prefix.size());
+        if (!rest.empty() && rest.front() != '/') continue;  // $HOMEWARD is another variable
+        while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+        return rest.empty() ? home : home / rest;
+    }
+    if (!value.empty() && value.front() == '/') return std::filesystem::path(value);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> process_environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+std::filesystem::path pictures_folder(const EnvironmentLookup& environment) {
+    const std::filesystem::path home = home_folder(environment);
+    const auto config = environment("XDG_CONFIG_HOME");
+    const std::filesystem::path config_home =
+        config && !config->empty() ? std::filesystem::path(*config) : home / ".config";
+    auto value = pictures_in_user_dirs(config_home / "user-dirs.dirs");
+    if (!value) value = environment(pictures_variable.data());
+    if (!value || value->empty()) return home;
+    const auto folder = expanded(*value, home);
+    std::error_code error;
+    if (!folder || !std::filesystem::is_directory(*folder, error)) return home;
+    return *folder;
+}
+
+namespace {
+
+constexpr int rgb_bytes = 3;
+
+std::vector<std::uint8_t> picture_rgb(const VgaAdapter& adapter) {
+    std::vector<std::uint8_t> rgb(std::size_t{screenshot_width} * screenshot_height * rgb_bytes);
+    const int height = adapter.height();
+    if (height == 0) return rgb;
+    const auto colours = argb_palette(adapter.palette());
+    std::vector<std::uint32_t> picture(std::size_t{screen_width} * height);
+    for (int line = 0; line < height; ++line)
+        convert_line_argb(adapter, line, colours, &picture[std::size_t{screen_width} * line]);
+    PictureScaler scaler;
+    scaler.configure(screen_width, height, screenshot_width, screenshot_height);
+    std::vector<std::uint32_t> scaled(std::size_t{screenshot_width} * screenshot_height);
+    scaler.draw(picture.data(), {0, 0, screenshot_width, screenshot_height}, scaled.data(),
+                screenshot_width);
+    auto out = rgb.begin();
+    for (const std::uint32_t pixel : scaled) {
+        *out++ = static_cast<std::uint8_t>(pixel >> 16);
+        *out++ = static_cast<std::uint8_t>(pixel >> 8);
+        *out++ = static_cast<std::uint8_t>(pixel);
+    }
+    return rgb;
+}
+
+}  // namespace
+
+std::string timestamped_name(const std::tm& local_time, int attempt, const char* extension) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local_time);
+    char name[64];
+    if (attempt > 0) {
+        std::snprintf(name, sizeof name, "trelunax-%s-%d.%s", stamp, attempt, extension);
+    } else {
+        std::snprintf(name, sizeof name, "trelunax-%s.%s", stamp, extension);
+    }
+    return name;
+}
+
+// Written once, then given the first free name.
+SavedScreenshot save_screenshot(const VgaAdapter& adapter, const std::filesystem::path& folder,
+                                const std::tm& local_time) {
+    const std::vector<std::uint8_t> rgb = picture_rgb(adapter);
+    WholeFile picture(folder);
+    WriteResult result = picture.write([&](std::FILE* out) {
+        return write_png_rgb(out, screenshot_width, screenshot_height, rgb);
+    });
+    for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
+        if (result.outcome == WriteOutcome::failed) return {std::nullopt, result.reason};
+        const std::filesystem::path file = folder / timestamped_name(local_time, attempt, "png");
+        result = picture.take_name(file, Overwrite::never);
+        if (result.outcome == WriteOutcome::written) return {file, {}};
+    }
+    return {std::nullopt, "every name for this second is taken"};
+}
+
+namespace {
+
+constexpr const char* recording_extension = "gif";
+
+}  // namespace
+
+UserNote WindowRecording::toggle(VgaAdapter& adapter, Microseconds now_us,
+                                 const std::filesystem::path& folder, const std::tm& local_time) {
+    if (recording_) return *finish(adapter, now_us);
+    const auto names = [folder, local_time](int attempt) {
+        if (attempt >= max_name_attempts) return std::filesystem::path();
+        return folder / timestamped_name(local_time, attempt, recording_extension);
+    };
+    std::filesystem::path first_free = names(0);
+    for (int attempt = 1; std::filesystem::exists(first_free) && attempt < max_name_attempts;
+         ++attempt)
+        first_free = names(attempt);
+    folder_ = folder;
+    try {
+        recording_ = std::make_unique<record::GifRecording>(
+            record::file_output(folder, names, Overwrite::never), adapter, now_us);
+    } catch (const record::RecordingError& error) {
+        return failed(error);
+    }
+    return {recording_started_line(first_free), false, plain_title()};
+}
+
+std::optional<UserNote> WindowRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
+    if (!recording_) return std::nullopt;
+    try {
+        const std::filesystem::path file = recording_->finish(adapter, now_us);
+        recording_.reset();
+        return UserNote{recording_saved_line(file), false, title_saved(file)};
+    } catch (const record::RecordingError& error) {
+        return failed(error);
+    }
+}
+
+std::string WindowRecording::plain_title() const {
+    return recording_ ? title_recording() : window_title;
+}
+
+UserNote WindowRecording::failed(const record::RecordingError& error) {
+    recording_.reset();
+    return {recording_failed_line(folder_, error.what()), true, title_not_recorded()};
+}
+
+}  // namespace platform::sdl

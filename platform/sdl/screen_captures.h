@@ -1,0 +1,83 @@
+#pragma once
+// What the window saves of the screen, in the folder where the user keeps pictures, under
+// names made of the local time: PrintScreen's screenshot of the 4:3 picture as the window
+// shows it, a PNG of fixed size never replacing a file; and F12's recording, an animated GIF,
+// trelunax-YYYYMMDD-HHMMSS.gif, that F12 again, or the end of the program, finishes.
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/machine_time.h"
+#include "platform/record/gif_recording.h"
+#include "platform/vga/vga_adapter.h"
+
+namespace platform::sdl {
+
+// The value of an environment variable, nothing when it is not set.
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+
+std::optional<std::string> process_environment(const char* name);
+
+// Where the user keeps pictures, found as `xdg-user-dir PICTURES` finds it:
+// XDG_PICTURES_DIR from user-dirs.dirs in XDG_CONFIG_HOME (default ~/.config), else from the
+// environment, else the home folder. A pictures folder that is not there, or not written as
+// "$HOME/..." or an absolute path, gives way to the home folder.
+std::filesystem::path pictures_folder(const EnvironmentLookup& environment);
+
+inline constexpr int screenshot_width = 1280;
+inline constexpr int screenshot_height = 960;
+
+// Enough for a file every second of the same second's name, and a bound on the search.
+inline constexpr int max_name_attempts = 1000;
+
+// trelunax-YYYYMMDD-HHMMSS.EXTENSION; a later attempt adds -1, -2, ... before the extension.
+std::string timestamped_name(const std::tm& local_time, int attempt, const char* extension);
+
+struct SavedScreenshot {
+    std::optional<std::filesystem::path> file;  // nothing when none could be written
+    std::string failure_reason;
+};
+
+SavedScreenshot save_screenshot(const VgaAdapter& adapter, const std::filesystem::path& folder,
+                                const std::tm& local_time);
+
+// A recording's news for the user comes back as a note: a line for the terminal and the
+// window's title.
+struct UserNote {
+    std::string line;
+    bool failure;  // the line goes to standard error
+    std::string title;
+};
+
+class WindowRecording {
+  public:
+    bool running() const { return recording_ != nullptr; }
+    // Starts a recording, or finishes the one running.
+    UserNote toggle(VgaAdapter& adapter, Microseconds now_us, const std::filesystem::path& folder,
+                    const std::tm& local_time);
+    // Every service call passes here; a note only when the recording failed and stopped.
+    std::optional<UserNote> observe(VgaAdapter& adapter, Microseconds now_us) {
+        if (!recording_) return std::nullopt;
+        try {
+            recording_->observe(adapter, now_us);
+            return std::nullopt;
+        } catch (const record::RecordingError& error) {
+            return failed(error);
+        }
+    }
+    // Nothing when none is running.
+    std::optional<UserNote> finish(VgaAdapter& adapter, Microseconds now_us);
+    // The window's title while nothing else is shown in it.
+    std::string plain_title() const;
+
+  private:
+    UserNote failed(const record::RecordingError& error);
+
+    std::unique_ptr<record::GifRecording> recording_;
+    std::filesystem::path folder_;
+};
+
+}  // namespace platform::sdl
