@@ -10,6 +10,7 @@
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
 #include "platform/program.h"
+#include "platform/record/giflib_writer.h"
 #include "platform/version.h"
 
 namespace platform::headless {
@@ -104,7 +105,8 @@ void HeadlessHost::start_recording(const std::string& file) {
     if (recording_) action_failed("record", &file, "already recording to " + recording_file_);
     try {
         recording_ = std::make_unique<record::GifRecording>(
-            record::file_output(file, Overwrite::allowed), machine().adapter, machine().now_us);
+            record::giflib_writer(record::file_output(file, Overwrite::allowed)), machine().adapter,
+            machine().now_us);
         recording_file_ = file;
     } catch (const record::RecordingError& error) {
         action_failed("record", &file, error.what());

@@ -1,40 +1,13 @@
 #include "platform/record/gif_recording.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace platform::record {
 namespace {
 
-// Sixteen colours and one more for transparency: a table of 32.
-constexpr int colour_table_size = 32;
-constexpr int transparent_index = colour_count;
-constexpr int colour_resolution_bits = 8;
 constexpr int longest_delay_cs = 65535;
 constexpr std::size_t picture_pixels = std::size_t{picture_width} * picture_height;
-constexpr unsigned char loop_forever[] = {1, 0, 0};
-constexpr char looping_application[] = "NETSCAPE2.0";
-
-int put_bytes(GifFileType* gif, const GifByteType* bytes, int length) {
-    auto* output = static_cast<RecordingOutput*>(gif->UserData);
-    return output->write({bytes, static_cast<std::size_t>(length)}) ? length : 0;
-}
-
-struct ColourMap {
-    explicit ColourMap(const std::array<Rgb, colour_count>& colours) {
-        std::array<GifColorType, colour_table_size> table{};
-        for (int c = 0; c < colour_count; ++c)
-            table[c] = {colours[c].r, colours[c].g, colours[c].b};
-        map = GifMakeMapObject(colour_table_size, table.data());
-    }
-    ~ColourMap() { GifFreeMapObject(map); }
-    ColourMap(const ColourMap&) = delete;
-    ColourMap& operator=(const ColourMap&) = delete;
-    ColorMapObject* map;
-};
 
 std::array<Rgb, colour_count> colours_of(const Palette& palette) {
     std::array<Rgb, colour_count> colours{};
@@ -56,11 +29,6 @@ void line_colours(const DisplayMemory& memory, int line, std::uint8_t* out) {
     }
 }
 
-std::string gif_error(int code) {
-    const char* text = GifErrorString(code);
-    return text ? text : "error " + std::to_string(code);
-}
-
 Microseconds hundredths(Microseconds us) {
     return us / microseconds_per_cs;
 }
@@ -76,39 +44,19 @@ Microseconds next_frame_at_us(Microseconds taken_us, std::size_t pixels) {
 
 }  // namespace
 
-GifRecording::GifRecording(std::unique_ptr<RecordingOutput> output, VgaAdapter& adapter,
+GifRecording::GifRecording(std::unique_ptr<GifWriter> writer, VgaAdapter& adapter,
                            Microseconds now_us)
-    : output_(std::move(output)),
+    : writer_(std::move(writer)),
       next_frame_us_(next_frame_at_us(now_us, picture_pixels)),
       global_colours_(colours_of(adapter.palette())),
       colours_(global_colours_),
       mode_(adapter.mode()),
       shown_(picture_pixels, 0),
       now_(picture_pixels, 0) {
-    int error = 0;
-    gif_ = EGifOpen(output_.get(), put_bytes, &error);
-    if (!gif_) fail("cannot start the GIF: " + gif_error(error));
-    EGifSetGifVersion(gif_, true);
-    const ColourMap global(global_colours_);
-    check(EGifPutScreenDesc(gif_, picture_width, picture_height, colour_resolution_bits, 0,
-                            global.map),
-          "the screen");
-    check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE), "the loop");
-    check(EGifPutExtensionBlock(gif_, sizeof looping_application - 1, looping_application),
-          "the loop");
-    check(EGifPutExtensionBlock(gif_, sizeof loop_forever, loop_forever), "the loop");
-    check(EGifPutExtensionTrailer(gif_), "the loop");
+    writer_->start(global_colours_);
     pending_.at_us = now_us;
     compose(adapter, pending_);
     first_frame_taken_ = true;
-}
-
-GifRecording::~GifRecording() {
-    if (gif_) {
-        int error = 0;
-        EGifCloseFile(gif_, &error);
-    }
-    if (output_) output_->abandon();
 }
 
 void GifRecording::take_frame(VgaAdapter& adapter, Microseconds now_us) {
@@ -133,12 +81,8 @@ std::filesystem::path GifRecording::finish(VgaAdapter& adapter, Microseconds now
         pending_ = std::move(frame);
     }
     write_pending(std::max(now_us, next_frame_at_us(pending_.at_us, 0)));
-    int error = 0;
-    const int status = EGifCloseFile(gif_, &error);
-    gif_ = nullptr;
-    if (status != GIF_OK) fail("cannot end the GIF: " + gif_error(error));
-    const std::filesystem::path file = output_->finish();
-    output_.reset();
+    const std::filesystem::path file = writer_->finish();
+    writer_.reset();
     return file;
 }
 
@@ -230,43 +174,8 @@ void GifRecording::write_pending(Microseconds until_us) {
 }
 
 void GifRecording::write_frame(const Frame& frame, int delay_cs) {
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.UserInputFlag = false;
-    control.DelayTime = delay_cs;
-    control.TransparentColor = frame.transparent ? transparent_index : NO_TRANSPARENT_COLOR;
-    GifByteType extension[4];
-    const std::size_t length = EGifGCBToExtension(&control, extension);
-    check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension),
-          "a frame");
-    const ColourMap own(frame.colours);
-    check(EGifPutImageDesc(gif_, frame.left, frame.top, frame.width, frame.height, false,
-                           frame.own_colours ? own.map : nullptr),
-          "a frame");
-    for (int y = 0; y < frame.height; ++y) {
-        auto* row = const_cast<GifPixelType*>(&frame.pixels[std::size_t(frame.width) * y]);
-        check(EGifPutLine(gif_, row, frame.width), "a frame");
-    }
-    // giflib 5.2 keeps its own copy of a frame's colour table and loses it when the next frame
-    // has none; done with it now, it goes here.
-    GifFreeMapObject(gif_->Image.ColorMap);
-    gif_->Image.ColorMap = nullptr;
-}
-
-void GifRecording::check(int gif_status, const char* what) {
-    if (gif_status != GIF_OK)
-        fail(std::string("cannot write ") + what + ": " + gif_error(gif_->Error));
-}
-
-void GifRecording::fail(const std::string& message) {
-    if (gif_) {
-        int error = 0;
-        EGifCloseFile(gif_, &error);
-        gif_ = nullptr;
-    }
-    if (output_) output_->abandon();
-    output_.reset();
-    throw RecordingError(message);
+    writer_->add({frame.left, frame.top, frame.width, frame.height, frame.transparent,
+                  frame.own_colours ? &frame.colours : nullptr, frame.pixels, delay_cs});
 }
 
 }  // namespace platform::record

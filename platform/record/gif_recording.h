@@ -14,19 +14,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/machine_time.h"
-#include "platform/record/recording_output.h"
+#include "platform/record/gif_writer.h"
 #include "platform/vga/vga_adapter.h"
-
-struct GifFileType;
 
 namespace platform::record {
 
-inline constexpr int picture_width = screen_width;
-inline constexpr int picture_height = 480;
 inline constexpr Microseconds microseconds_per_cs = 10'000;
 inline constexpr Microseconds shortest_frame_cs = 2;
 // Compressing a frame costs a few nanoseconds a pixel: frames are spaced so that about this
@@ -36,9 +31,9 @@ inline constexpr std::size_t pixels_per_cs = 10'000;
 class GifRecording {
   public:
     // The first frame: the screen as it is now. Raises RecordingError.
-    GifRecording(std::unique_ptr<RecordingOutput> output, VgaAdapter& adapter, Microseconds now_us);
+    GifRecording(std::unique_ptr<GifWriter> writer, VgaAdapter& adapter, Microseconds now_us);
     // A recording destroyed unfinished leaves nothing.
-    ~GifRecording();
+    ~GifRecording() = default;
     GifRecording(const GifRecording&) = delete;
     GifRecording& operator=(const GifRecording&) = delete;
 
@@ -47,11 +42,10 @@ class GifRecording {
     void observe(VgaAdapter& adapter, Microseconds now_us) {
         if (now_us >= next_frame_us_) take_frame(adapter, now_us);
     }
-    // The last changes, then the file in place; its name. Raises RecordingError.
+    // The last changes, then the GIF whole; where it went. Raises RecordingError.
     std::filesystem::path finish(VgaAdapter& adapter, Microseconds now_us);
 
   private:
-    using Colours = std::array<Rgb, colour_count>;
     struct Frame {
         Microseconds at_us = 0;
         int left = 0, top = 0, width = 0, height = 0;
@@ -72,11 +66,8 @@ class GifRecording {
     void cut(const Area& area, Frame& frame);
     void write_pending(Microseconds until_us);
     void write_frame(const Frame& frame, int delay_cs);
-    void check(int gif_status, const char* what);
-    [[noreturn]] void fail(const std::string& message);
 
-    std::unique_ptr<RecordingOutput> output_;
-    GifFileType* gif_ = nullptr;
+    std::unique_ptr<GifWriter> writer_;
     Microseconds next_frame_us_ = 0;
     Colours global_colours_{};
     Colours colours_{};

@@ -13,6 +13,7 @@
 #include "platform/files/whole_file.h"
 #include "platform/image/frame_pixels.h"
 #include "platform/image/png_file.h"
+#include "platform/record/giflib_writer.h"
 #include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/user_messages.h"
 
@@ -173,7 +174,8 @@ UserNote WindowRecording::toggle(VgaAdapter& adapter, Microseconds now_us,
     folder_ = folder;
     try {
         recording_ = std::make_unique<record::GifRecording>(
-            record::file_output(folder, names, Overwrite::never), adapter, now_us);
+            record::giflib_writer(record::file_output(folder, names, Overwrite::never)), adapter,
+            now_us);
     } catch (const record::RecordingError& error) {
         return failed(error);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/image/frame_pixels.h"
+#include "platform/record/giflib_writer.h"
 #include "tests/support/font_fixture.h"
 #include "tests/support/gif_frames.h"
 
@@ -18,6 +19,7 @@ namespace {
 using platform::Microseconds;
 using platform::VgaAdapter;
 using platform::VideoMode;
+using platform::record::giflib_writer;
 using platform::record::GifRecording;
 using platform::record::RecordingError;
 using testing_support::decode_gif;
@@ -75,7 +77,8 @@ class GifRecordingTest : public ::testing::Test {
     // Starts at time 0, looks at each step's time after its change, and finishes at end_us;
     // keeps the expected picture at each look where a frame may be taken.
     GifAnimation record(const std::vector<Step>& steps, Microseconds end_us) {
-        GifRecording recording(std::make_unique<MemoryOutput>(bytes, finished, room), adapter, 0);
+        GifRecording recording(giflib_writer(std::make_unique<MemoryOutput>(bytes, finished, room)),
+                               adapter, 0);
         pictures.assign({{0, expected_picture(adapter)}});
         for (const Step& step : steps) {
             if (step.change) step.change(adapter);
