@@ -34,8 +34,12 @@ setup-fuzz:
 	@scripts/setup.sh run fuzz
 setup-deb:
 	@scripts/setup.sh run deb
+# The page's GIF encoder comes from npm, as locked in platform/web.
 setup-web:
 	@scripts/setup.sh run web
+	@command -v npm >/dev/null || scripts/setup.sh npm
+	@[ -d platform/web/node_modules/omggif ] || \
+	  npm ci --prefix platform/web --no-audit --no-fund --silent
 # The page's tests and figures drive Debian's browser through npm's puppeteer-core, as locked;
 # it downloads no browser of its own.
 setup-browser:

@@ -1,5 +1,6 @@
 // The page's side of the browser host: the canvas, the keyboard, the tone, the font in the
-// program's working folder, full screen and saving the picture. The program calls in
+// program's working folder, full screen, saving the picture and encoding a recording (with
+// omggif's GifWriter, loaded before this). The program calls in
 // through Module.page (page_library.js); window.trelunax is the page's state for whoever
 // watches it, tests included.
 'use strict';
@@ -17,11 +18,19 @@
   const toneVolume = 0.1;
   const keyDown = 1, keyUp = 2, focusLost = 3;
   const shiftHeld = 1, ctrlHeld = 2, altHeld = 4;
+  // Sixteen colours and one for transparency, as the native recordings have.
+  const gifTableSize = 32;
+  const gifFirstRoom = 1 << 20;
+  // A frame takes at most this much: LZW codes of up to 12 bits a pixel, in blocks of 255.
+  const gifRoomPerPixel = 2;
+  const gifRoomSlack = 1024;
+  const gifKeepFrames = 1;  // each frame stays under the next
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
   const stage = document.getElementById('stage');
   const endedBox = document.getElementById('ended');
+  const recordButton = document.getElementById('record');
 
   const state = {
     tones: [],              // every tone asked for: {hz, ticks, sounded}
@@ -32,10 +41,14 @@
     ended: null,            // {status} once the program has ended
     held: null,             // {passes, machineUs} while held for a test
     firstPictureMs: null,   // page time of the first picture painted
+    recording: false,
+    recorded: null,         // {name, bytes} of the last recording downloaded
   };
 
   const events = [];
   let restartAsked = false;
+  let recordAsked = false;
+  let gif = null;  // the recording's omggif writer while one is open
   const hold = {pass: -1, timeUs: -1};
   let audio = null;
   let toneEndS = 0;
@@ -91,6 +104,11 @@
 
   function askRestart() {
     restartAsked = true;
+    wake();
+  }
+
+  function askRecord() {
+    recordAsked = true;
     wake();
   }
 
@@ -164,11 +182,43 @@
     if (files.length > 0) loadFontFile(files[0]);
   });
 
-  function savedName() {
+  function savedName(extension) {
     const now = new Date();
     const two = (n) => String(n).padStart(2, '0');
     return 'trelunax-' + now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) +
-           '-' + two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + '.png';
+           '-' + two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + extension;
+  }
+
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  // The program's 16 colours as r, g, b bytes into a GIF colour table of 0xRRGGBB.
+  function gifTable(rgb) {
+    const table = new Array(gifTableSize).fill(0);
+    for (let c = 0; c * 3 < rgb.length; ++c)
+      table[c] = (rgb[3 * c] << 16) | (rgb[3 * c + 1] << 8) | rgb[3 * c + 2];
+    return table;
+  }
+
+  // The writer fills a buffer it is given: a larger one before it could run out.
+  function gifMakeRoom(bytes) {
+    const buffer = gif.getOutputBuffer();
+    const used = gif.getOutputBufferPosition();
+    if (used + bytes <= buffer.length) return;
+    const larger = new Uint8Array(Math.max(buffer.length * 2, used + bytes));
+    larger.set(buffer.subarray(0, used));
+    gif.setOutputBuffer(larger);
+  }
+
+  function showRecording(recording) {
+    state.recording = recording;
+    recordButton.textContent = recording ? 'Stop recording' : 'Record GIF';
+    recordButton.classList.toggle('recording', recording);
   }
 
   function savePicture() {
@@ -178,17 +228,11 @@
     const drawing = picture.getContext('2d');
     drawing.imageSmoothingEnabled = false;
     drawing.drawImage(canvas, 0, 0, savedWidth, savedHeight);
-    picture.toBlob((blob) => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = savedName();
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-    }, 'image/png');
+    picture.toBlob((blob) => download(blob, savedName('.png')), 'image/png');
   }
 
   for (const [id, action] of [['fullscreen', toggleFullscreen], ['save', savePicture],
-                              ['restart', askRestart]]) {
+                              ['restart', askRestart], ['record', askRecord]]) {
     document.getElementById(id).addEventListener('click', (event) => {
       action();
       event.target.blur();
@@ -287,8 +331,9 @@
         state.passes = passes;
         state.machineUs = machineUs;
         const restart = restartAsked;
-        restartAsked = false;
-        return {restart, holdPass: hold.pass, holdTimeUs: hold.timeUs};
+        const record = recordAsked;
+        restartAsked = recordAsked = false;
+        return {restart, record, holdPass: hold.pass, holdTimeUs: hold.timeUs};
       },
       wait(ms, wakeUp) {
         const timer = setTimeout(() => wakeProgram(), ms);
@@ -302,6 +347,34 @@
         paintPending();
         state.held = {passes, machineUs};
       },
+      gifStart(width, height, coloursRgb) {
+        gif = new GifWriter(new Uint8Array(gifFirstRoom), width, height,
+                            {palette: gifTable(coloursRgb), loop: 0});
+        showRecording(true);
+      },
+      gifAdd(left, top, width, height, transparentIndex, ownRgb, pixels, delayCs) {
+        gifMakeRoom(width * height * gifRoomPerPixel + gifRoomSlack);
+        gif.addFrame(left, top, width, height, pixels, {
+          palette: ownRgb ? gifTable(ownRgb) : null,
+          delay: delayCs,
+          disposal: gifKeepFrames,
+          transparent: transparentIndex >= 0 ? transparentIndex : null,
+        });
+      },
+      gifFinish() {
+        gifMakeRoom(1);
+        const bytes = gif.getOutputBuffer().slice(0, gif.end());
+        const name = savedName('.gif');
+        gif = null;
+        showRecording(false);
+        state.recorded = {name, bytes: bytes.length};
+        download(new Blob([bytes], {type: 'image/gif'}), name);
+        return name;
+      },
+      gifAbandon() {
+        gif = null;
+        showRecording(false);
+      },
     },
   };
 
@@ -313,6 +386,7 @@
       state.held = null;
     },
     restart: askRestart,
+    record: askRecord,
     queuedEvents: () => events.length,
   };
 })();

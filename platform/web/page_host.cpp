@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/services.h"
 #include "platform/wall_clock.h"
+#include "platform/web/page_recording.h"
 
 // The page's half of the host, in page_library.js.
 extern "C" {
@@ -34,6 +36,7 @@ namespace {
 
 enum EventKind { no_event = 0, key_down_event = 1, key_up_event = 2, focus_lost_event = 3 };
 constexpr int restart_request = 1;
+constexpr int record_request = 2;
 constexpr int code_buffer_size = 32;
 constexpr Microseconds microseconds_per_millisecond = 1000;
 // How often a program held for a test looks at the page again.
@@ -59,6 +62,7 @@ void PageHost::run_forever() {
         const std::int32_t time_of_day_cs = local_time_of_day_cs();
         page_started(time_of_day_cs);
         last_yield_us_ = wall_us();
+        running_ = true;
         run_program({*this, time_of_day_cs});
         while (!restart_asked_) {
             page_wait(milliseconds_in(idle_look_us));
@@ -72,6 +76,7 @@ void PageHost::service_call() {
     if (hold_pass_ >= 0 || hold_time_us_ >= 0) [[unlikely]] {
         if (hold_due()) hold();
     }
+    if (recording_) observe_recording();
     keep_pace();
 }
 
@@ -161,6 +166,8 @@ void PageHost::take_page_requests() {
     const int requests = page_requests(static_cast<double>(program_passes()),
                                        static_cast<double>(machine().now_us), hold.data());
     if (requests & restart_request) restart_asked_ = true;
+    // Once the program has ended there is nothing to record.
+    if ((requests & record_request) && running_) toggle_recording();
     hold_pass_ = hold[0];
     hold_time_us_ = hold[1];
 }
@@ -213,7 +220,41 @@ void PageHost::tone(int frequency_hz, float duration_ticks) {
 // The platform draws the report on the screen itself.
 void PageHost::fatal_report(std::string_view) {}
 
+void PageHost::toggle_recording() {
+    if (recording_) {
+        finish_recording();
+        return;
+    }
+    try {
+        recording_ = std::make_unique<record::GifRecording>(page_gif_writer(), machine().adapter,
+                                                            machine().now_us);
+    } catch (const record::RecordingError& error) {
+        std::fprintf(stderr, "trelunax: cannot record: %s\n", error.what());
+    }
+}
+
+void PageHost::observe_recording() {
+    try {
+        recording_->observe(machine().adapter, machine().now_us);
+    } catch (const record::RecordingError& error) {
+        recording_.reset();
+        std::fprintf(stderr, "trelunax: the recording stopped: %s\n", error.what());
+    }
+}
+
+void PageHost::finish_recording() {
+    if (!recording_) return;
+    try {
+        recording_->finish(machine().adapter, machine().now_us);
+    } catch (const record::RecordingError& error) {
+        std::fprintf(stderr, "trelunax: the recording is lost: %s\n", error.what());
+    }
+    recording_.reset();
+}
+
 void PageHost::end(int status) {
+    running_ = false;
+    finish_recording();
     page_silence();
     paint();
     if (!restarting_) page_ended(status);

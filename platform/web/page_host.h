@@ -4,8 +4,10 @@
 // browser back its thread while the machine is ahead. The page itself (page.js) and the
 // calls into it (page_library.js) are this host's other half.
 #include <cstdint>
+#include <memory>
 
 #include "platform/host.h"
+#include "platform/record/gif_recording.h"
 #include "platform/wall_clock.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_picture.h"
@@ -48,6 +50,9 @@ class PageHost : public Host {
     bool hold_due() const;
     void hold();
     void hold_still();
+    void toggle_recording();
+    void observe_recording();
+    void finish_recording();
 
     PagePicture picture_;
     PageKeyboard keyboard_;
@@ -55,6 +60,9 @@ class PageHost : public Host {
     Microseconds last_yield_us_ = 0;
     bool restart_asked_ = false;
     bool restarting_ = false;
+    bool running_ = false;
+    // Recorded from the page's button: one at a time, finished when the program ends.
+    std::unique_ptr<record::GifRecording> recording_;
     // A moment the page's tests asked the program to stop at: a growth step count, or
     // machine time; negative when none was asked.
     double hold_pass_ = -1;

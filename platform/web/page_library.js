@@ -31,7 +31,7 @@ mergeInto(LibraryManager.library, {
     const asked = Module.page.requests(passes, machineUs);
     HEAPF64[hold >> 3] = asked.holdPass;
     HEAPF64[(hold >> 3) + 1] = asked.holdTimeUs;
-    return asked.restart ? 1 : 0;
+    return (asked.restart ? 1 : 0) | (asked.record ? 2 : 0);
   },
   // Gives the browser its thread back for up to ms, less when a key or a request comes.
   page_wait: function (ms) {
@@ -41,5 +41,19 @@ mergeInto(LibraryManager.library, {
   },
   page_held: function (passes, machineUs) {
     Module.page.held(passes, machineUs);
+  },
+  page_gif_start: function (width, height, coloursRgb) {
+    Module.page.gifStart(width, height, HEAPU8.slice(coloursRgb, coloursRgb + 48));
+  },
+  page_gif_add: function (left, top, width, height, transparentIndex, ownRgb, pixels, delayCs) {
+    Module.page.gifAdd(left, top, width, height, transparentIndex,
+                       ownRgb ? HEAPU8.slice(ownRgb, ownRgb + 48) : null,
+                       HEAPU8.subarray(pixels, pixels + width * height), delayCs);
+  },
+  page_gif_finish: function (name, nameSize) {
+    stringToUTF8(Module.page.gifFinish(), name, nameSize);
+  },
+  page_gif_abandon: function () {
+    Module.page.gifAbandon();
   },
 });

@@ -13,8 +13,8 @@ export const siteDir = process.env.TRELUNAX_SITE_DIR;
 const headlessRunner = process.env.TRELUNAX_HEADLESS;
 const browserPath = process.env.TRELUNAX_BROWSER || '/usr/bin/chromium';
 
-export const siteFiles = ['/', '/index.html', '/page.js', '/trelunax.js', '/trelunax.wasm',
-                          '/fonty/kamenic8.fon'];
+export const siteFiles = ['/', '/index.html', '/omggif.js', '/page.js', '/trelunax.js',
+                          '/trelunax.wasm', '/fonty/kamenic8.fon'];
 const contentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 export function sleep(ms) {
@@ -134,18 +134,30 @@ export function pngRgb(file) {
   return {width: Number(size[0]), height: Number(size[1]), rgb};
 }
 
-// The page's "Save PNG" into a fresh folder; the file it saved.
-export async function savedPicture(page) {
+// The page's downloads go to a fresh folder; the folder.
+export async function downloadsFolder(page) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-saved-'));
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
-  await page.click('#save');
-  for (let waited = 0; waited < 100; ++waited) {
-    const names = fs.readdirSync(folder).filter((name) => name.endsWith('.png'));
-    if (names.length > 0) return {name: names[0], picture: pngRgb(path.join(folder, names[0]))};
+  return folder;
+}
+
+// The name of the first file of this extension downloaded into the folder, once it is whole.
+export async function downloaded(folder, extension) {
+  for (let waited = 0; waited < 200; ++waited) {
+    const names = fs.readdirSync(folder).filter((name) => name.endsWith(extension));
+    if (names.length > 0) return names[0];
     await sleep(50);
   }
-  throw new Error('no picture saved');
+  throw new Error('nothing downloaded');
+}
+
+// The page's "Save PNG" into a fresh folder; the file it saved.
+export async function savedPicture(page) {
+  const folder = await downloadsFolder(page);
+  await page.click('#save');
+  const name = await downloaded(folder, '.png');
+  return {name, picture: pngRgb(path.join(folder, name))};
 }
 
 // Each pixel repeated twice across and down.
@@ -168,8 +180,8 @@ function clockLine(timeOfDayCs) {
 }
 
 // Runs the native headless runner on a script in a fresh working folder with this font,
-// started at the page's clock (no font file when font is null). Returns the folder, its standard output's events and a reader
-// of the shots it wrote.
+// started at the page's clock (no font file when font is null). Returns its standard
+// output's events and readers of the shots and other files it wrote.
 export function runHeadless(lines, {startClockCs, font}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-headless-'));
   fs.mkdirSync(path.join(folder, 'fonty'));
@@ -184,7 +196,8 @@ export function runHeadless(lines, {startClockCs, font}) {
   const events = output.toString().trim().split('\n').map((line) => JSON.parse(line));
   const shot = (name) => pngRgb(path.join(folder, name));
   const json = (name) => JSON.parse(fs.readFileSync(path.join(folder, name)));
-  return {events, shot, json};
+  const bytes = (name) => fs.readFileSync(path.join(folder, name));
+  return {events, shot, json, bytes};
 }
 
 export function shippedFont() {
