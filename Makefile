@@ -34,18 +34,19 @@ setup-fuzz:
 	@scripts/setup.sh run fuzz
 setup-deb:
 	@scripts/setup.sh run deb
-# The page's GIF encoder comes from npm, as locked in platform/web.
+# The page's GIF encoder comes from npm, as locked in platform/web; installed again whenever
+# the lock file is newer than what npm last installed.
 setup-web:
 	@scripts/setup.sh run web
 	@command -v npm >/dev/null || scripts/setup.sh npm
-	@[ -d platform/web/node_modules/omggif ] || \
+	@[ platform/web/node_modules/.package-lock.json -nt platform/web/package-lock.json ] || \
 	  npm ci --prefix platform/web --no-audit --no-fund --silent
 # The page's tests and figures drive Debian's browser through npm's puppeteer-core, as locked;
 # it downloads no browser of its own.
 setup-browser:
 	@scripts/setup.sh browser
 	@command -v npm >/dev/null || scripts/setup.sh npm
-	@[ -d $(BROWSER_TESTS)/node_modules/puppeteer-core ] || \
+	@[ $(BROWSER_TESTS)/node_modules/.package-lock.json -nt $(BROWSER_TESTS)/package-lock.json ] || \
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix $(BROWSER_TESTS) --no-audit --no-fund --silent
 
 # The tests and benchmarks are built where their libraries are installed; the commands that
