@@ -16,7 +16,6 @@ constexpr int picture_width = screen_width;
 constexpr int picture_height_max = mode_height(VideoMode::vga_640x480);
 constexpr int fallback_refresh_hz = 60;
 constexpr int window_icon_size_px = 64;
-constexpr Uint32 wake_up_settle_ms = 20;
 
 bool takes_argb_directly(const SDL_Surface& surface) {
     return surface.format->format == SDL_PIXELFORMAT_ARGB8888 ||
@@ -99,16 +98,8 @@ void WindowPresenter::set_icon(const VgaAdapter& adapter) {
 }
 
 void WindowPresenter::close() {
-    if (window_ != nullptr) {
-        // SDL wakes its own event wait with messages to the window sent on a second
-        // connection to the X server; one still on its way when the window is destroyed is an
-        // X error, which ends the program with status 1. Hidden first, the window outlives
-        // any message sent before, as a 5 ms pause did when closing the audio device came
-        // first (the end-to-end tests run side by side showed the error otherwise).
-        SDL_HideWindow(window_);
-        SDL_Delay(wake_up_settle_ms);
-        SDL_DestroyWindow(window_);
-    }
+    if (video_started_) x_errors_.window_ending();
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started_ = false;

@@ -13,6 +13,7 @@
 #include "platform/machine_time.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/window_picture.h"
+#include "platform/sdl/x_errors.h"
 
 namespace platform::sdl {
 
@@ -59,6 +60,8 @@ class WindowPresenter {
     SurfacePixels paint_target(SDL_Surface& surface, bool& new_staging);
     void convert_staging(SDL_Surface& surface, const std::vector<PixelRect>& painted) const;
 
+    // First made and last gone, around SDL's video.
+    XErrorHandling x_errors_;
     bool video_started_ = false;
     SDL_Window* window_ = nullptr;
     WindowPicture picture_;
