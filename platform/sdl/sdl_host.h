@@ -20,8 +20,6 @@
 
 namespace platform::sdl {
 
-// After a stall the machine catches up this much at most.
-inline constexpr Microseconds max_catch_up_us = 100'000;
 // Service calls that spend no machine time between two readings of the clock.
 inline constexpr int calls_between_clock_reads = 64;
 
