@@ -1,7 +1,8 @@
 # make          build the programs into build/
 # make programs set up what running needs and build just the three programs
 # make run      set up, build the programs and start the program in run/
-# make test     set up, build and pass every test (plain and sanitizer builds)
+# make test     set up, build and pass every test (debug, sanitizer and release builds, the
+#               page in the browser, short fuzzing)
 # make bench    set up, build in release mode and print the benchmark table
 # make fuzz     run the fuzz targets for FUZZ_SECONDS each (default 600)
 # make install  build and install under PREFIX (default /usr/local)

@@ -188,13 +188,15 @@ constexpr const char* usage_text =
     "       trelunax-headless --help | --version\n"
     "\n"
     "Runs TRELUNAX with no window, no sound and a virtual clock, driven by the script in\n"
-    "SCRIPT (standard input when it is absent or -): keys, PNG shots and JSON state dumps\n"
-    "at given virtual times or growth steps. Prints what happens as JSON lines. The font is\n"
-    "read from fonty/kamenic8.fon below the working folder, as trelunax reads it.\n"
+    "SCRIPT (standard input when it is absent or -): keys, PNG shots, GIF recordings and\n"
+    "JSON state dumps at given virtual times or growth steps. Prints what happens as JSON\n"
+    "lines. The font is read from fonty/kamenic8.fon below the working folder, as trelunax\n"
+    "reads it.\n"
     "\n"
-    "Exit status: the program's own (0 when it ends through the help screen), 124 when the\n"
-    "script's stop time came first, 3 when a shot or dump could not be written, 2 for a\n"
-    "script that cannot be read or parsed.\n";
+    "Exit status: the program's own (0 when it ends through the help screen, 1 after a\n"
+    "failure it could not route there), 124 when the script's stop time came first, 3 when\n"
+    "a shot, dump or recording could not be written, 2 for a script that cannot be read or\n"
+    "parsed.\n";
 
 int script_error(const std::string& message) {
     std::cerr << "trelunax-headless: " << message << "\n";
