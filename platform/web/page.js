@@ -59,8 +59,8 @@
   const holdAsked = new URLSearchParams(location.search).get('hold');
   if (holdAsked) setHold(holdAsked);
 
-  function setHold(spec) {
-    const [kind, value] = spec.split(':');
+  function setHold(holdPoint) {
+    const [kind, value] = holdPoint.split(':');
     hold.pass = kind === 'pass' ? Number(value) : -1;
     hold.timeUs = kind === 'time' ? Number(value) * 1e6 : -1;
     state.held = null;

@@ -87,8 +87,8 @@ export async function waitFor(page, condition, argument, timeoutMs = 20000) {
 
 // Holds the program at a growth step count ('pass:N') or machine time ('time:S') and waits
 // until it stands there.
-export async function holdAt(page, spec) {
-  await page.evaluate((s) => window.trelunax.holdAt(s), spec);
+export async function holdAt(page, holdPoint) {
+  await page.evaluate((point) => window.trelunax.holdAt(point), holdPoint);
   await waitFor(page, () => window.trelunax.state.held !== null);
 }
 
