@@ -32,7 +32,11 @@ std::vector<std::uint8_t> font_file_of(const std::map<int, std::vector<std::uint
 
 std::vector<std::uint8_t> record_at(const std::vector<std::uint8_t>& font_file, int code);
 
+// The font maker run in `folder`; it refuses with mkfont_refused and writes, unless told
+// otherwise, mkfont_default_output below the folder.
 ToolRun mkfont(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+constexpr int mkfont_refused = 2;
+inline const std::filesystem::path mkfont_default_output = "fonty/kamenic8.fon";
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
 

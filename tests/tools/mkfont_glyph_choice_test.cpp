@@ -15,8 +15,8 @@ using tools_tests::read_bytes;
 using tools_tests::record_at;
 using tools_tests::UnicodeTable;
 
-constexpr int refused = 2;
-const fs::path default_output = "fonty/kamenic8.fon";
+constexpr int refused = tools_tests::mkfont_refused;
+const fs::path& default_output = tools_tests::mkfont_default_output;
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

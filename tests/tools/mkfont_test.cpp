@@ -19,8 +19,8 @@ using tools_tests::mkfont;
 using tools_tests::read_bytes;
 using tools_tests::UnicodeTable;
 
-constexpr int refused = 2;
-const fs::path default_output = "fonty/kamenic8.fon";
+constexpr int refused = tools_tests::mkfont_refused;
+const fs::path& default_output = tools_tests::mkfont_default_output;
 
 std::string read_text(const fs::path& path) {
     const auto bytes = read_bytes(path);
