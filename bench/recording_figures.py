@@ -7,14 +7,13 @@ Writes one JSON object: each measurement as a number, or {"reason": ...} when it
 be taken.
 """
 
-import argparse
-import json
 import os
 import subprocess
 import tempfile
 import time
 
-from window_figures import MEASURE_S, SETTLE_S, NotMeasured, Run, prepare_run_dir
+from window_figures import (MEASURE_S, SETTLE_S, NotMeasured, Run, prepare_run_dir,
+                            write_figures)
 
 RECORDED_S = 10
 SCRIPTS = {
@@ -71,19 +70,5 @@ def measure(figures, build_dir):
             figures["cpu_growing"] = figures["cpu_growing_recording"] = {"reason": str(failure)}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--out", required=True)
-    arguments = parser.parse_args()
-    figures = {}
-    try:
-        measure(figures, arguments.build_dir)
-    except (NotMeasured, subprocess.SubprocessError, OSError) as failure:
-        figures["reason"] = str(failure)
-    with open(arguments.out, "w") as out:
-        json.dump(figures, out, indent=2)
-
-
 if __name__ == "__main__":
-    main()
+    write_figures(__doc__.splitlines()[0], measure)

@@ -333,8 +333,10 @@ def measure(figures, build_dir):
             figures[key] = shares[len(shares) // 2]
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def write_figures(description, measure):
+    """The command line of a figures script: measures into --out as JSON, with the reason for
+    every figure not taken when the measuring cannot go on."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--out", required=True)
     arguments = parser.parse_args()
@@ -342,9 +344,13 @@ def main():
     try:
         measure(figures, arguments.build_dir)
     except (NotMeasured, subprocess.SubprocessError, OSError) as failure:
-        figures["reason"] = str(failure)  # for every figure not taken
+        figures["reason"] = str(failure)
     with open(arguments.out, "w") as out:
         json.dump(figures, out, indent=2)
+
+
+def main():
+    write_figures(__doc__.splitlines()[0], measure)
 
 
 if __name__ == "__main__":
