@@ -17,13 +17,9 @@ void convert_line_argb(const VgaAdapter& adapter, int line,
                        const std::array<std::uint32_t, colour_count>& colours, std::uint32_t* out) {
     const DisplayMemory& memory = adapter.memory();
     const std::size_t base = static_cast<std::size_t>(line) * bytes_per_line;
-    const auto& p0 = memory.plane(0);
-    const auto& p1 = memory.plane(1);
-    const auto& p2 = memory.plane(2);
-    const auto& p3 = memory.plane(3);
     for (int byte = 0; byte < bytes_per_line; ++byte) {
-        const std::size_t offset = base + byte;
-        const unsigned b0 = p0[offset], b1 = p1[offset], b2 = p2[offset], b3 = p3[offset];
+        const PlaneBytes& planes = memory.planes_at(static_cast<std::uint16_t>(base + byte));
+        const unsigned b0 = planes[0], b1 = planes[1], b2 = planes[2], b3 = planes[3];
         for (int bit = 7; bit >= 0; --bit) {
             const unsigned colour = ((b0 >> bit) & 1) | (((b1 >> bit) & 1) << 1) |
                                     (((b2 >> bit) & 1) << 2) | (((b3 >> bit) & 1) << 3);

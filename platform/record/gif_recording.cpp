@@ -19,8 +19,7 @@ std::array<Rgb, colour_count> colours_of(const Palette& palette) {
 void line_colours(const DisplayMemory& memory, int line, std::uint8_t* out) {
     const std::size_t base = std::size_t{bytes_per_line} * line;
     for (int byte = 0; byte < bytes_per_line; ++byte) {
-        unsigned bits[plane_count];
-        for (int p = 0; p < plane_count; ++p) bits[p] = memory.plane(p)[base + byte];
+        const PlaneBytes& bits = memory.planes_at(static_cast<std::uint16_t>(base + byte));
         for (int bit = 7; bit >= 0; --bit) {
             unsigned colour = 0;
             for (int p = 0; p < plane_count; ++p) colour |= ((bits[p] >> bit) & 1u) << p;

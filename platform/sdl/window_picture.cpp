@@ -118,20 +118,18 @@ void WindowPicture::take_in_changed_lines(const VgaAdapter& adapter) {
     const DisplayMemory& memory = adapter.memory();
     for (int line = 0; line < height_; ++line) {
         if (!memory.line_dirty(line)) continue;
-        const LineSpan span = memory.dirty_span(line);
-        for (int group = span.first; group < span.end; ++group) {
-            convert_group(memory, line, group);
-            changed_groups_[line / cell_lines].set(group);
-        }
+        const WrittenBytes& written = memory.written_bytes(line);
+        written.for_each([&](int group) { convert_group(memory, line, group); });
+        changed_groups_[line / cell_lines] |= written;
     }
     collect_changed_cells();
 }
 
 void WindowPicture::convert_group(const DisplayMemory& memory, int line, int group) {
-    const std::size_t at = std::size_t{bytes_per_line} * line + group;
-    const std::uint32_t numbers =
-        plane_nibbles[0][memory.plane(0)[at]] | plane_nibbles[1][memory.plane(1)[at]] |
-        plane_nibbles[2][memory.plane(2)[at]] | plane_nibbles[3][memory.plane(3)[at]];
+    const PlaneBytes& planes =
+        memory.planes_at(static_cast<std::uint16_t>(bytes_per_line * line + group));
+    const std::uint32_t numbers = plane_nibbles[0][planes[0]] | plane_nibbles[1][planes[1]] |
+                                  plane_nibbles[2][planes[2]] | plane_nibbles[3][planes[3]];
     std::uint32_t* out = pixels_ + static_cast<std::ptrdiff_t>(pitch_px_) * line +
                          std::ptrdiff_t{pixels_per_group} * group;
     for (int pixel = 0; pixel < pixels_per_group; ++pixel)
@@ -141,19 +139,25 @@ void WindowPicture::convert_group(const DisplayMemory& memory, int line, int gro
 // Runs of changed groups in each row of cells, as source areas.
 void WindowPicture::collect_changed_cells() {
     for (int row = 0; row < cell_rows; ++row) {
-        std::bitset<bytes_per_line>& groups = changed_groups_[row];
-        if (groups.none()) continue;
+        WrittenBytes& groups = changed_groups_[row];
+        if (!groups.any()) continue;
         const int top = row * cell_lines;
         const int height = std::min(cell_lines, height_ - top);
-        for (int first = 0; first < bytes_per_line; ++first) {
-            if (!groups.test(first)) continue;
-            int end = first + 1;
-            while (end < bytes_per_line && groups.test(end)) ++end;
+        const auto add_run = [&](int first, int end) {
             changed_.push_back(
                 {first * pixels_per_group, top, (end - first) * pixels_per_group, height});
-            first = end;
-        }
-        groups.reset();
+        };
+        int first = -1;
+        int end = -1;
+        groups.for_each([&](int group) {
+            if (group != end) {
+                if (first >= 0) add_run(first, end);
+                first = group;
+            }
+            end = group + 1;
+        });
+        add_run(first, end);
+        groups = {};
     }
 }
 

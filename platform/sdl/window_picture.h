@@ -5,7 +5,6 @@
 // picture of the frame's own size, scaled from there into the surface. A palette or mode
 // change, or a new surface, repaints it all.
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -61,7 +60,8 @@ class WindowPicture {
     VideoMode mode_ = VideoMode::none;
     int height_ = 0;
     bool taken_in_ = false;
-    std::array<std::bitset<bytes_per_line>, cell_rows> changed_groups_{};
+    // The groups written in any line of each row of cells.
+    std::array<WrittenBytes, cell_rows> changed_groups_{};
     std::vector<PixelRect> changed_;
 
     PictureScaler scaler_;

@@ -3,7 +3,7 @@
 namespace platform {
 
 void DisplayMemory::clear() {
-    for (auto& plane : planes_) plane.fill(0);
+    memory_.fill({});
     latches_.fill(0);
     mark_all_dirty();
 }
@@ -11,14 +11,15 @@ void DisplayMemory::clear() {
 void DisplayMemory::mark_all_dirty() {
     dirty_lines_.fill(all_readers);
     any_dirty_ = all_readers;
-    for (auto& spans : dirty_spans_) spans.fill({0, bytes_per_line});
+    for (auto& lines : written_)
+        for (WrittenBytes& line : lines) line.mark_all();
 }
 
 void DisplayMemory::clear_dirty(ChangeReader reader) {
     const auto kept = static_cast<std::uint8_t>(~reader_bit(reader));
     for (auto& line : dirty_lines_) line &= kept;
     any_dirty_ &= kept;
-    dirty_spans_[static_cast<int>(reader)].fill({});
+    written_[static_cast<int>(reader)].fill({});
 }
 
 }  // namespace platform

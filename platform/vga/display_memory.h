@@ -1,8 +1,12 @@
 #pragma once
-// The adapter's four bit planes of 64 KiB behind the memory window, the latches a read loads,
+// The adapter's four bit planes of 64 KiB behind the memory window, held as the adapter's
+// 32-bit wide memory holds them (each offset the four planes' bytes side by side, so a read
+// loads all four latches at once and a host reads one word a group), the latches a read loads,
 // and a record of which scan lines changed since the host last looked, so a host converts
 // only what changed. Writes come only through the window, under the masks the registers set.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "platform/vga/video_mode.h"
@@ -17,11 +21,36 @@ inline constexpr int max_scan_lines = 480;
 enum class ChangeReader : std::uint8_t { window, recorder };
 inline constexpr int change_reader_count = 2;
 
-// The bytes of a scan line written since a reader last looked: [first, end).
-struct LineSpan {
-    std::uint8_t first = bytes_per_line;
-    std::uint8_t end = 0;
-    bool empty() const { return first >= end; }
+// Byte columns of a scan line, a bit each: those written since a reader last looked, so that
+// characters far apart on one line stay small changes apart, not one wide one.
+class WrittenBytes {
+  public:
+    void mark(int column) {
+        words_[column / word_bits] |= std::uint64_t{1} << (column % word_bits);
+    }
+    void mark_all() {
+        for (int column = 0; column < bytes_per_line; ++column) mark(column);
+    }
+    WrittenBytes& operator|=(const WrittenBytes& other) {
+        for (int word = 0; word < word_count; ++word) words_[word] |= other.words_[word];
+        return *this;
+    }
+    bool any() const {
+        return std::any_of(words_.begin(), words_.end(),
+                           [](std::uint64_t bits) { return bits != 0; });
+    }
+    // visit(column) for each written byte, leftmost first.
+    template <typename Visit>
+    void for_each(Visit visit) const {
+        for (int word = 0; word < word_count; ++word)
+            for (std::uint64_t bits = words_[word]; bits != 0; bits &= bits - 1)
+                visit(word * word_bits + std::countr_zero(bits));
+    }
+
+  private:
+    static constexpr int word_bits = 64;
+    static constexpr int word_count = (bytes_per_line + word_bits - 1) / word_bits;
+    std::array<std::uint64_t, word_count> words_{};
 };
 
 // The planes a write reaches, lowest first: the Map Mask as the write uses it.
@@ -30,10 +59,11 @@ struct EnabledPlanes {
     int count = 0;
 };
 
+// The four planes' bytes at one offset, plane 0 first.
+using PlaneBytes = std::array<std::uint8_t, plane_count>;
+
 class DisplayMemory {
   public:
-    using Plane = std::array<std::uint8_t, plane_size>;
-
     // Each enabled plane takes the written byte where the Bit Mask has a one and its latch
     // elsewhere; the other planes keep what they hold. Inline: the glyph blitter writes 32
     // bytes a character.
@@ -42,21 +72,21 @@ class DisplayMemory {
         if (enabled.count == 0) return;
         for (int i = 0; i < enabled.count; ++i) {
             const int p = enabled.planes[i];
-            planes_[p][offset] =
+            memory_[offset][p] =
                 static_cast<std::uint8_t>((value & bit_mask) | (latches_[p] & ~bit_mask));
         }
         mark_offset(offset);
     }
     // Loads all four latches and gives the byte of one plane.
     std::uint8_t read(std::uint16_t offset, int plane) {
-        for (int p = 0; p < plane_count; ++p) latches_[p] = planes_[p][offset];
+        latches_ = memory_[offset];
         return latches_[plane];
     }
 
     // What the host and the drawing services look at: the planes as they stand, with no
     // effect on the latches.
-    std::uint8_t byte(int plane, std::uint16_t offset) const { return planes_[plane][offset]; }
-    const Plane& plane(int index) const { return planes_[index]; }
+    std::uint8_t byte(int plane, std::uint16_t offset) const { return memory_[offset][plane]; }
+    const PlaneBytes& planes_at(std::uint16_t offset) const { return memory_[offset]; }
     std::uint8_t latch(int plane) const { return latches_[plane]; }
 
     // A mode set's reset: every plane and latch to zero, every line changed.
@@ -69,8 +99,8 @@ class DisplayMemory {
         return (dirty_lines_[line] & reader_bit(reader)) != 0;
     }
     // Where in a marked line the writes fell.
-    LineSpan dirty_span(int line, ChangeReader reader = ChangeReader::window) const {
-        return dirty_spans_[static_cast<int>(reader)][line];
+    const WrittenBytes& written_bytes(int line, ChangeReader reader = ChangeReader::window) const {
+        return written_[static_cast<int>(reader)][line];
     }
     void mark_all_dirty();
     void clear_dirty(ChangeReader reader = ChangeReader::window);
@@ -86,20 +116,15 @@ class DisplayMemory {
         if (line < max_scan_lines) {
             dirty_lines_[line] = all_readers;
             any_dirty_ = all_readers;
-            const auto column = static_cast<std::uint8_t>(offset % bytes_per_line);
-            for (auto& spans : dirty_spans_) {
-                LineSpan& span = spans[line];
-                if (column < span.first) span.first = column;
-                if (column >= span.end) span.end = static_cast<std::uint8_t>(column + 1);
-            }
+            for (auto& lines : written_) lines[line].mark(offset % bytes_per_line);
         }
     }
 
-    std::array<Plane, plane_count> planes_{};
-    std::array<std::uint8_t, plane_count> latches_{};
+    std::array<PlaneBytes, plane_size> memory_{};
+    PlaneBytes latches_{};
     std::array<std::uint8_t, max_scan_lines> dirty_lines_{};
     std::uint8_t any_dirty_ = 0;
-    std::array<std::array<LineSpan, max_scan_lines>, change_reader_count> dirty_spans_{};
+    std::array<std::array<WrittenBytes, max_scan_lines>, change_reader_count> written_{};
 };
 
 }  // namespace platform

@@ -43,9 +43,9 @@ const std::vector<ChangedArea>& PagePicture::update(VgaAdapter& adapter) {
         int last_changed = -1;
         for (int group = 0; group < bytes_per_line; ++group) {
             const std::uint16_t offset = static_cast<std::uint16_t>(line * bytes_per_line + group);
+            const PlaneBytes& bytes = memory.planes_at(offset);
             GroupPlanes planes = 0;
-            for (int p = 0; p < plane_count; ++p)
-                planes |= GroupPlanes{memory.byte(p, offset)} << (8 * p);
+            for (int p = 0; p < plane_count; ++p) planes |= GroupPlanes{bytes[p]} << (8 * p);
             GroupPlanes& before = converted_planes_[offset];
             if (!all && planes == before) continue;
             before = planes;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "tests/support/plane_bytes.h"
@@ -224,7 +225,7 @@ TEST(VgaAdapter, SetPixelChangesOnlyItsPixelAndLeavesTheProgramsRegisters) {
 
 namespace {
 
-// Each reader learns where in a line the writes fell, and clearing its record leaves the
+// Each reader learns which bytes of a line were written, and clearing its record leaves the
 // other reader's whole.
 TEST(VgaAdapter, WritesMarkTheBytesOfTheirLinesForEachReader) {
     platform::VgaAdapter adapter;
@@ -232,24 +233,31 @@ TEST(VgaAdapter, WritesMarkTheBytesOfTheirLinesForEachReader) {
     platform::DisplayMemory& memory = adapter.memory();
     memory.clear_dirty(platform::ChangeReader::window);
     memory.clear_dirty(platform::ChangeReader::recorder);
-    EXPECT_TRUE(memory.dirty_span(3).empty());
+    const auto written = [&](int line, platform::ChangeReader reader) {
+        std::vector<int> columns;
+        memory.written_bytes(line, reader).for_each([&](int column) { columns.push_back(column); });
+        return columns;
+    };
+    const auto window = platform::ChangeReader::window;
+    const auto recorder = platform::ChangeReader::recorder;
+    EXPECT_TRUE(written(3, window).empty());
     testing_support::store_plane_byte(adapter, 0, 3 * line_bytes + 9, 0x0F);
     testing_support::store_plane_byte(adapter, 2, 3 * line_bytes + 5, 0xF0);
     testing_support::store_plane_byte(adapter, 1, 4 * line_bytes + 79, 0x01);
-    const auto span = [&](int line, platform::ChangeReader reader) {
-        const platform::LineSpan s = memory.dirty_span(line, reader);
-        return std::pair<int, int>(s.first, s.end);
-    };
-    for (const auto reader : {platform::ChangeReader::window, platform::ChangeReader::recorder}) {
-        EXPECT_EQ(span(3, reader), std::pair(5, 10));
-        EXPECT_EQ(span(4, reader), std::pair(79, 80));
-        EXPECT_TRUE(memory.dirty_span(5, reader).empty());
+    testing_support::store_plane_byte(adapter, 3, 4 * line_bytes + 63, 0x01);
+    testing_support::store_plane_byte(adapter, 3, 4 * line_bytes + 64, 0x01);
+    for (const auto reader : {window, recorder}) {
+        EXPECT_EQ(written(3, reader), std::vector({5, 9}));
+        EXPECT_EQ(written(4, reader), std::vector({63, 64, 79}));
+        EXPECT_TRUE(written(5, reader).empty());
     }
-    memory.clear_dirty(platform::ChangeReader::window);
-    EXPECT_TRUE(memory.dirty_span(3).empty());
-    EXPECT_EQ(span(3, platform::ChangeReader::recorder), std::pair(5, 10));
+    memory.clear_dirty(window);
+    EXPECT_TRUE(written(3, window).empty());
+    EXPECT_EQ(written(3, recorder), std::vector({5, 9}));
     memory.mark_all_dirty();
-    EXPECT_EQ(span(7, platform::ChangeReader::window), std::pair(0, 80));
+    std::vector<int> every_column(line_bytes);
+    std::iota(every_column.begin(), every_column.end(), 0);
+    EXPECT_EQ(written(7, window), every_column);
 }
 
 }  // namespace

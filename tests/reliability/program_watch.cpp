@@ -1,7 +1,6 @@
 #include "tests/reliability/program_watch.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/keyboard/bios_keyboard.h"
 #include "platform/machine.h"
@@ -20,7 +19,6 @@ constexpr int code_of_value_zero = 32;
 constexpr int plane_count = platform::plane_count;
 constexpr int scan_line_bytes = platform::bytes_per_line;
 constexpr std::size_t most_problems_kept = 20;
-constexpr int word_bytes = 8;
 
 std::uint16_t cell_offset(int row, int column, int line) {
     return static_cast<std::uint16_t>((cell_size_px * (row - 1) + line) * scan_line_bytes +
@@ -182,20 +180,13 @@ void ProgramWatch::check_row(int row, std::optional<CellPosition> exempt) {
     for (int line = 0; line < cell_size_px; ++line) {
         const std::size_t start =
             static_cast<std::size_t>((cell_size_px * (row - 1) + line) * scan_line_bytes);
-        for (int plane = 0; plane < plane_count; ++plane) {
-            const std::uint8_t* now = memory.plane(plane).data() + start;
-            std::uint8_t* seen = seen_planes_[plane].data() + start;
-            // Eight bytes at a time: most of a row is as it was.
-            for (int column = 0; column < visible_columns; column += word_bytes) {
-                std::uint64_t now_word = 0;
-                std::uint64_t seen_word = 0;
-                std::memcpy(&now_word, now + column, word_bytes);
-                std::memcpy(&seen_word, seen + column, word_bytes);
-                if (now_word == seen_word) continue;
-                for (int byte = column; byte < column + word_bytes; ++byte)
-                    if (now[byte] != seen[byte]) changed.set(byte);
-                std::memcpy(seen + column, now + column, word_bytes);
-            }
+        for (int column = 0; column < visible_columns; ++column) {
+            const auto offset = static_cast<std::uint16_t>(start + column);
+            const platform::PlaneBytes& now = memory.planes_at(offset);
+            platform::PlaneBytes& seen = seen_planes_[offset];
+            if (now == seen) continue;
+            changed.set(column);
+            seen = now;
         }
     }
     const state::CellField& cells = state::program_state().cells;

@@ -62,8 +62,7 @@ class ProgramWatch {
     std::bitset<visible_rows + 1> pending_rows_;
     // The screen and the values as at the last look, to find the cells of a changed row that
     // changed.
-    std::array<std::array<std::uint8_t, platform::bytes_per_line * platform::max_scan_lines>,
-               platform::plane_count>
+    std::array<platform::PlaneBytes, platform::bytes_per_line * platform::max_scan_lines>
         seen_planes_{};
     std::array<std::array<std::int16_t, state::field_columns>, state::field_rows> seen_values_{};
     // Cells passed over while the cursor bar may cover them, to look at once it has moved.

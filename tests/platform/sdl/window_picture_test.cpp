@@ -140,6 +140,14 @@ TEST_F(WindowPictureTest, WrittenCellsAreGatheredInRunsAndNothingElseIsPainted) 
     adapter.set_pixel(639, 479, 5);
     EXPECT_EQ(paint(surface), (Rects{{8, 0, 16, 8}, {40, 8, 8, 8}, {632, 472, 8, 8}}));
     expect_shows(surface, adapter);
+    // Far apart on one scan line: two small areas, not the span between them; a run across
+    // groups 63 and 64 stays one.
+    adapter.set_pixel(8, 100, 5);
+    adapter.set_pixel(600, 100, 5);
+    adapter.set_pixel(504, 200, 5);
+    adapter.set_pixel(519, 203, 5);
+    EXPECT_EQ(paint(surface), (Rects{{8, 96, 8, 8}, {600, 96, 8, 8}, {504, 200, 16, 8}}));
+    expect_shows(surface, adapter);
 }
 
 // Many scattered changes taken in by lines, again and again, at scale 1 and 2.
