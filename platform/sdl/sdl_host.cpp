@@ -55,9 +55,18 @@ void SdlHost::service_call() {
         return;
     paced_machine_us_ = machine().now_us;
     calls_unpaced_ = 0;
+    // While the machine runs on, a due refresh waits for the end of its run (keep_pace), unless
+    // the machine stays behind the clock for longer than the leeway.
     const Microseconds now_us = wall_us();
-    if (now_us >= next_refresh_us_) refresh(now_us);
+    if (now_us >= next_refresh_us_ + refresh_leeway_us()) refresh(now_us);
     keep_pace();
+}
+
+// A refresh due this soon is done when the machine has run ahead of the clock, just before
+// the host sleeps: what the run drew is still in the processor's cache then, the picture is
+// the newest, and the next wake-up serves both the pace and the refresh.
+Microseconds SdlHost::refresh_leeway_us() const {
+    return refresh_period_us_ / 4;
 }
 
 void SdlHost::refresh(Microseconds now_us) {
@@ -91,7 +100,7 @@ void SdlHost::keep_pace() {
         const Microseconds now_us = wall_us();
         const Microseconds resume_us = pacer_.resume_at_us(machine().now_us, now_us);
         if (resume_us <= now_us) return;
-        if (now_us >= next_refresh_us_) {
+        if (now_us + refresh_leeway_us() >= next_refresh_us_) {
             refresh(now_us);
             continue;
         }

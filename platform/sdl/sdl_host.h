@@ -47,6 +47,7 @@ class SdlHost : public Host {
 
     Microseconds wall_us() const;
     void refresh(Microseconds now_us);
+    Microseconds refresh_leeway_us() const;
     void keep_pace();
     void hold_still();
     std::int64_t pass_empty_reads(std::int64_t most) override;
