@@ -49,17 +49,18 @@ Microseconds SdlHost::wall_us() const {
 // once a display refresh, and the rest of the time this only keeps the pace.
 void SdlHost::service_call() {
     if (const auto note = recording_.observe(machine().adapter, machine().now_us)) tell(*note);
-    // Machine time moves only in key reads and delays: while it stands still there is nothing
-    // to pace, and the clock is read only every so many calls, for the refresh.
-    if (machine().now_us == paced_machine_us_ && ++calls_unpaced_ < calls_between_clock_reads)
+    // Until machine time reaches where the wall clock stood at its last reading, the machine
+    // is behind the clock and there is nothing to pace: the clock is read again only then, or
+    // after so many calls, for a refresh.
+    if (machine().now_us < clock_reached_machine_us_ &&
+        ++calls_unpaced_ < calls_between_clock_reads)
         return;
-    paced_machine_us_ = machine().now_us;
     calls_unpaced_ = 0;
     // While the machine runs on, a due refresh waits for the end of its run (keep_pace), unless
     // the machine stays behind the clock for longer than the leeway.
     const Microseconds now_us = wall_us();
     if (now_us >= next_refresh_us_ + refresh_leeway_us()) refresh(now_us);
-    keep_pace();
+    keep_pace(now_us);
 }
 
 // A refresh due this soon is done when the machine has run ahead of the clock, just before
@@ -94,12 +95,17 @@ Speaker& SdlHost::speaker() {
 
 // Sleeps while machine time is ahead of the wall clock, waking for events, and to show a
 // changed frame when its refresh comes.
-void SdlHost::keep_pace() {
-    for (;;) {
-        if (keyboard_.holding()) hold_still();
-        const Microseconds now_us = wall_us();
+void SdlHost::keep_pace(Microseconds now_us) {
+    for (;; now_us = wall_us()) {
+        if (keyboard_.holding()) {
+            hold_still();
+            now_us = wall_us();
+        }
         const Microseconds resume_us = pacer_.resume_at_us(machine().now_us, now_us);
-        if (resume_us <= now_us) return;
+        if (resume_us <= now_us) {
+            clock_reached_machine_us_ = pacer_.machine_due_at_us(now_us);
+            return;
+        }
         if (now_us + refresh_leeway_us() >= next_refresh_us_) {
             refresh(now_us);
             continue;

@@ -48,7 +48,7 @@ class SdlHost : public Host {
     Microseconds wall_us() const;
     void refresh(Microseconds now_us);
     Microseconds refresh_leeway_us() const;
-    void keep_pace();
+    void keep_pace(Microseconds now_us);
     void hold_still();
     std::int64_t pass_empty_reads(std::int64_t most) override;
     // When the host next has something of its own to do while the program waits: show a
@@ -79,7 +79,8 @@ class SdlHost : public Host {
     std::optional<std::filesystem::path> screenshot_folder_;
     Microseconds title_note_ends_us_ = 0;  // 0: the plain title
     bool icon_set_ = false;
-    Microseconds paced_machine_us_ = -1;
+    // The machine time due when the clock was last read.
+    Microseconds clock_reached_machine_us_ = 0;
     int calls_unpaced_ = 0;
     WindowRecording recording_;
 };
