@@ -3,7 +3,7 @@
 
 For trelunax and for bench/window_floor (a plain SDL 2 program showing the same picture
 changes through the same surface path), each state runs in a process of its own on a fresh
-Xvfb whose desktop only fits the window at scale 1, three times: growing at delay 0, in editor
+Xvfb whose desktop only fits the window at scale 1, five times: growing at delay 0, in editor
 mode (the bar blinking at 10 Hz) and on the help screen; trelunax also growing at delay 500,
 for the pace. Over each measuring window it takes the CPU share of the program (all its
 threads, /proc/PID/stat) and of the X server, the program's wake-ups (voluntary context
@@ -31,7 +31,7 @@ import time
 
 DESKTOP = "800x600x24"  # 640 x 480 fits once, 1280 x 960 does not: the window opens at scale 1
 AUDIO_DRIVER = "dummy"
-RUNS = 3
+RUNS = 5  # a single run of a state was seen 25 % off its neighbours: the median of five holds
 SETTLE_S = 1.0
 MEASURE_S = 8.0
 START_TIMEOUT_S = 10.0
