@@ -1,4 +1,3 @@
-#include <iostream>
 #include <span>
 #include <string>
 #include <system_error>
@@ -7,6 +6,7 @@
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/screen_captures.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/user_messages.h"
 #include "platform/version.h"
 #include "platform/wall_clock.h"
 
@@ -23,15 +23,15 @@ int main(int argc, char** argv) {
         command = parse_command_line(
             std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     } catch (const UsageError& error) {
-        std::cerr << "trelunax: " << error.what() << "\n" << usage_text();
+        say(stderr, "trelunax: " + std::string(error.what()) + "\n" + usage_text());
         return usage_error_status;
     }
     if (command.request == Request::usage) {
-        std::cout << usage_text();
+        say(stdout, usage_text());
         return 0;
     }
     if (command.request == Request::version) {
-        std::cout << "trelunax " << platform::program_version << "\n";
+        say(stdout, "trelunax " + std::string(platform::program_version) + "\n");
         return 0;
     }
     HostSettings settings{{command.start, command.scale}, std::nullopt};
@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     if (command.folder) {
         std::error_code error;
         if (!std::filesystem::is_directory(*command.folder, error)) {
-            std::cerr << "trelunax: cannot use the folder " << command.folder->string() << ": "
-                      << (error ? error.message() : "it is not a folder") << "\n";
+            say(stderr, "trelunax: cannot use the folder " + command.folder->string() + ": " +
+                            (error ? error.message() : "it is not a folder") + "\n");
             return cannot_start_status;
         }
         working_folder = *command.folder;
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     std::string failure_reason;
     const auto host = SdlHost::open(settings, failure_reason);
     if (!host) {
-        std::cerr << "trelunax: cannot open a window: " << failure_reason << "\n";
+        say(stderr, "trelunax: cannot open a window: " + failure_reason + "\n");
         return cannot_start_status;
     }
     return platform::run_program({*host, platform::local_time_of_day_cs(), working_folder});

@@ -5,16 +5,17 @@
 namespace platform::sdl {
 
 PaceStats::PaceStats() {
-    if (const char* path = std::getenv("TRELUNAX_STATS_FILE")) out_.open(path, std::ios::app);
+    if (const char* path = std::getenv("TRELUNAX_STATS_FILE")) out_.reset(std::fopen(path, "a"));
 }
 
 void PaceStats::record(Microseconds wall_us, std::int64_t passes, Activity activity) {
-    if (!out_.is_open() || (wall_us < next_us_ && activity == activity_)) return;
+    if (!out_ || (wall_us < next_us_ && activity == activity_)) return;
     next_us_ = wall_us + pace_stats_period_us;
     activity_ = activity;
-    out_ << "{\"wall_us\": " << wall_us << ", \"passes\": " << passes << ", \"activity\": \""
-         << activity_name(activity) << "\"}\n"
-         << std::flush;
+    std::fprintf(out_.get(), "{\"wall_us\": %lld, \"passes\": %lld, \"activity\": \"%s\"}\n",
+                 static_cast<long long>(wall_us), static_cast<long long>(passes),
+                 activity_name(activity));
+    std::fflush(out_.get());
 }
 
 }  // namespace platform::sdl

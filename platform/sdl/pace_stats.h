@@ -3,7 +3,8 @@
 // second, and whenever the program turns to another activity, a JSON line of the wall time,
 // the growth steps made so far and the activity is appended to it.
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "platform/machine_time.h"
@@ -20,7 +21,10 @@ class PaceStats {
     void record(Microseconds wall_us, std::int64_t passes, Activity activity);
 
   private:
-    std::ofstream out_;
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> out_;
     Microseconds next_us_ = 0;
     std::optional<Activity> activity_;
 };

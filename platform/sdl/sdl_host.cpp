@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "platform/machine.h"
 #include "platform/sdl/screen_captures.h"
@@ -258,10 +257,10 @@ void SdlHost::save_screenshot_now() {
     const SavedScreenshot saved = save_screenshot(machine().adapter, folder, local_time_now());
     if (saved.file) {
         show_title_note(title_saved(*saved.file));
-        std::cout << screenshot_saved_line(*saved.file) << std::endl;
+        say(stdout, screenshot_saved_line(*saved.file) + "\n");
     } else {
         show_title_note(title_not_saved());
-        std::cerr << screenshot_failed_line(folder, saved.failure_reason) << "\n";
+        say(stderr, screenshot_failed_line(folder, saved.failure_reason) + "\n");
     }
 }
 
@@ -275,7 +274,7 @@ void SdlHost::toggle_recording() {
 }
 
 void SdlHost::tell(const UserNote& note) {
-    (note.failure ? std::cerr : std::cout) << note.line << std::endl;
+    say(note.failure ? stderr : stdout, note.line + "\n");
     show_title_note(note.title);
 }
 
@@ -286,11 +285,11 @@ void SdlHost::show_title_note(const std::string& title) {
 }
 
 void SdlHost::file_failed(const FileFailure& failure) {
-    std::cerr << font_failure_line(failure) << "\n";
+    say(stderr, font_failure_line(failure) + "\n");
 }
 
 void SdlHost::file_read_short(const ShortRead& read) {
-    std::cerr << short_font_line(read) << "\n";
+    say(stderr, short_font_line(read) + "\n");
 }
 
 // The window picture sees the new mode for itself.

@@ -2,6 +2,11 @@
 
 namespace platform::sdl {
 
+void say(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
 std::string font_failure_line(const FileFailure& failure) {
     return "trelunax: cannot read the font " + failure.path.string() + ": " + failure.reason +
            "; trelunax-mkfont --output " + failure.path.string() + " makes one";

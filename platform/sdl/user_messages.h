@@ -1,7 +1,9 @@
 #pragma once
 // What the window host tells its user, on the terminal and in the window's title.
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/files/file_service.h"
 #include "platform/machine_time.h"
@@ -11,6 +13,10 @@ namespace platform::sdl {
 inline constexpr const char* window_title = "TRELUNAX";
 // Long enough to read, short enough not to linger over the next one.
 inline constexpr Microseconds title_note_us = 4 * microseconds_per_second;
+
+// Writes the text to a terminal stream (stdout or stderr) at once. Plain stdio: the C++
+// streams' set-up alone would add half a megabyte to the window program's memory.
+void say(std::FILE* stream, std::string_view text);
 
 // One line: where the font was looked for, what was wrong, and how to make one.
 std::string font_failure_line(const FileFailure& failure);
