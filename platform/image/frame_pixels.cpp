@@ -28,26 +28,42 @@ void convert_line_argb(const VgaAdapter& adapter, int line,
     }
 }
 
-std::vector<std::uint8_t> frame_rgb(const VgaAdapter& adapter) {
-    const int height = adapter.height();
+namespace {
+
+constexpr int rgb_bytes = 3;
+
+// The frame's pixels in [left, left + width) x [top, top + height), as RGB triples row by row.
+std::vector<std::uint8_t> rgb_of_area(const VgaAdapter& adapter, int left, int width, int top,
+                                      int height) {
     const auto colours = argb_palette(adapter.palette());
     std::vector<std::uint32_t> line(screen_width);
     std::vector<std::uint8_t> rgb;
-    rgb.reserve(static_cast<std::size_t>(screen_width) * height * 3);
-    for (int y = 0; y < height; ++y) {
+    rgb.reserve(static_cast<std::size_t>(width) * height * rgb_bytes);
+    for (int y = top; y < top + height; ++y) {
         convert_line_argb(adapter, y, colours, line.data());
-        for (const std::uint32_t pixel : line) {
-            rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
-            rgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
-            rgb.push_back(static_cast<std::uint8_t>(pixel));
+        for (int x = left; x < left + width; ++x) {
+            rgb.push_back(static_cast<std::uint8_t>(line[x] >> 16));
+            rgb.push_back(static_cast<std::uint8_t>(line[x] >> 8));
+            rgb.push_back(static_cast<std::uint8_t>(line[x]));
         }
     }
     return rgb;
 }
 
-namespace {
+}  // namespace
 
-constexpr int rgb_bytes = 3;
+std::vector<std::uint8_t> frame_rgb(const VgaAdapter& adapter) {
+    return rgb_of_area(adapter, 0, screen_width, 0, adapter.height());
+}
+
+RgbPicture frame_centre_square(const VgaAdapter& adapter) {
+    const int side = std::min(screen_width, adapter.height());
+    const int left = (screen_width - side) / 2;
+    const int top = (adapter.height() - side) / 2;
+    return {side, side, rgb_of_area(adapter, left, side, top, side)};
+}
+
+namespace {
 
 // How much of source pixel `source` (of source_count) falls into target pixel `target` (of
 // target_count), in units of 1 / target_count of a source pixel. Target pixel t covers

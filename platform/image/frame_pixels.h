@@ -30,6 +30,8 @@ struct RgbPicture {
 
 // The largest square centred in the picture.
 RgbPicture centre_square(const RgbPicture& picture);
+// The same of the adapter's frame, made without a copy of the whole frame.
+RgbPicture frame_centre_square(const VgaAdapter& adapter);
 
 // The whole picture, which has pixels, in size_px x size_px pixels (size_px > 0), each the
 // area-weighted mean of what it covers.

@@ -85,9 +85,8 @@ bool WindowPresenter::open(const WindowLayout& layout, std::string& failure_reas
 
 void WindowPresenter::set_icon(const VgaAdapter& adapter) {
     constexpr int rgb_bytes = 3;
-    const RgbPicture frame{screen_width, adapter.height(), frame_rgb(adapter)};
-    if (window_ == nullptr || frame.height == 0) return;
-    RgbPicture icon = scale_by_area(centre_square(frame), window_icon_size_px);
+    if (window_ == nullptr || adapter.height() == 0) return;
+    RgbPicture icon = scale_by_area(frame_centre_square(adapter), window_icon_size_px);
     // SDL only reads the pixels, and copies them.
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(icon.rgb.data(), icon.width, icon.height, 8 * rgb_bytes,
