@@ -72,26 +72,40 @@ void circle(Point centre, float radius, int colour) {
     }
 }
 
-// Fills the 4-connected area around the start whose pixels are not the border colour.
+// Fills the 4-connected area around the start whose pixels are not the border colour, a run
+// of a line at a time: the runs waiting to be filled stay few, where single pixels waiting
+// took a megabyte for a screen-sized area.
 void flood_fill(Point start, int fill_colour, int border_colour) {
     pass_to_host();
     VgaAdapter& adapter = machine().adapter;
     if (!adapter.on_screen(start.x, start.y)) throw Failure(FailureNumber::illegal_function_call);
     const int height = adapter.height();
-    std::vector<bool> visited(static_cast<std::size_t>(screen_width) * height);
-    std::vector<Point> pending{start};
+    std::vector<bool> filled(static_cast<std::size_t>(screen_width) * height);
     auto index = [](int x, int y) { return static_cast<std::size_t>(y) * screen_width + x; };
-    while (!pending.empty()) {
-        const Point p = pending.back();
-        pending.pop_back();
-        if (!adapter.on_screen(p.x, p.y) || visited[index(p.x, p.y)]) continue;
-        visited[index(p.x, p.y)] = true;
-        if (adapter.pixel(p.x, p.y) == border_colour) continue;
-        adapter.set_pixel(p.x, p.y, fill_colour);
-        pending.push_back({p.x + 1, p.y});
-        pending.push_back({p.x - 1, p.y});
-        pending.push_back({p.x, p.y + 1});
-        pending.push_back({p.x, p.y - 1});
+    // Pixels not yet filled keep their own colour, so whether a pixel belongs to the area
+    // never depends on the order of filling.
+    auto fillable = [&](int x, int y) {
+        return !filled[index(x, y)] && adapter.pixel(x, y) != border_colour;
+    };
+    std::vector<Point> seeds{start};
+    while (!seeds.empty()) {
+        const Point seed = seeds.back();
+        seeds.pop_back();
+        if (!fillable(seed.x, seed.y)) continue;
+        int left = seed.x;
+        while (left > 0 && fillable(left - 1, seed.y)) --left;
+        int right = seed.x;
+        while (right < screen_width - 1 && fillable(right + 1, seed.y)) ++right;
+        for (int x = left; x <= right; ++x) {
+            filled[index(x, seed.y)] = true;
+            adapter.set_pixel(x, seed.y, fill_colour);
+        }
+        // A seed at the start of each fillable run above and below.
+        for (const int y : {seed.y - 1, seed.y + 1}) {
+            if (y < 0 || y >= height) continue;
+            for (int x = left; x <= right; ++x)
+                if (fillable(x, y) && (x == left || !fillable(x - 1, y))) seeds.push_back({x, y});
+        }
     }
 }
 

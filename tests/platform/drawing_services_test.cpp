@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,46 @@ TEST_F(DrawingServices, FloodFillStopsAtTheBorderColourAndCrossesOthers) {
                         "14444441",
                         "11111111",
                     }}});
+    expect_rest_state();
+}
+
+// Against a plain pixel-by-pixel fill of the same noise: a maze of border pixels, in the
+// screen's corner so that the fill meets its edges, and with the fill colour among the
+// colours already there.
+TEST_F(DrawingServices, FloodFillReachesExactlyTheAreaConnectedToTheStart) {
+    constexpr int width = 96, height = 64, border = 4, fill = 2;
+    std::mt19937 noise(3);
+    std::vector<int> colours(width * height);
+    for (int& colour : colours) colour = noise() % 3 == 0 ? border : static_cast<int>(noise() % 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x == width - 1 || y == height - 1;
+            colours[y * width + x] = edge ? border : colours[y * width + x];
+            machine().adapter.set_pixel(x, y, colours[y * width + x]);
+        }
+    const Point start{10, 10};
+    colours[start.y * width + start.x] = 0;
+    machine().adapter.set_pixel(start.x, start.y, 0);
+    std::vector<int> expected = colours;
+    std::vector<bool> seen(colours.size());
+    std::vector<Point> pending{start};
+    while (!pending.empty()) {
+        const Point p = pending.back();
+        pending.pop_back();
+        if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height || seen[p.y * width + p.x])
+            continue;
+        seen[p.y * width + p.x] = true;
+        if (colours[p.y * width + p.x] == border) continue;
+        expected[p.y * width + p.x] = fill;
+        pending.insert(pending.end(),
+                       {{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}});
+    }
+    platform::flood_fill(start, fill, border);
+    int mismatches = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) mismatches += pixel(x, y) != expected[y * width + x];
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(pixel(width, 0), 0);  // beyond the border nothing changed
     expect_rest_state();
 }
 
