@@ -15,17 +15,30 @@ std::array<Rgb, colour_count> colours_of(const Palette& palette) {
     return colours;
 }
 
-// One scan line's colour numbers, leftmost pixel first.
-void line_colours(const DisplayMemory& memory, int line, std::uint8_t* out) {
-    const std::size_t base = std::size_t{bytes_per_line} * line;
-    for (int byte = 0; byte < bytes_per_line; ++byte) {
-        const PlaneBytes& bits = memory.planes_at(static_cast<std::uint16_t>(base + byte));
-        for (int bit = 7; bit >= 0; --bit) {
-            unsigned colour = 0;
-            for (int p = 0; p < plane_count; ++p) colour |= ((bits[p] >> bit) & 1u) << p;
-            *out++ = static_cast<std::uint8_t>(colour);
-        }
+// For each plane byte, its 8 bits as bytes of 0 or 1 in the order of the pixels they belong
+// to, leftmost first. Shifted by the plane and or-ed together, four of them give the colour
+// numbers of a group: each byte keeps to itself, whatever the byte order of the machine.
+using GroupBits = std::array<std::uint64_t, 256>;
+GroupBits make_group_bits() {
+    GroupBits table{};
+    for (unsigned value = 0; value < 256; ++value) {
+        std::array<std::uint8_t, pixels_per_group> bits{};
+        for (int pixel = 0; pixel < pixels_per_group; ++pixel)
+            bits[pixel] = (value >> (pixels_per_group - 1 - pixel)) & 1u;
+        std::memcpy(&table[value], bits.data(), sizeof table[value]);
     }
+    return table;
+}
+
+const GroupBits group_bits = make_group_bits();
+
+// The colour numbers of the group of 8 pixels at a memory offset, leftmost first.
+void group_colours(const DisplayMemory& memory, int line, int group, std::uint8_t* out) {
+    const PlaneBytes& planes =
+        memory.planes_at(static_cast<std::uint16_t>(bytes_per_line * line + group));
+    std::uint64_t colours = 0;
+    for (int p = 0; p < plane_count; ++p) colours |= group_bits[planes[p]] << p;
+    std::memcpy(out, &colours, sizeof colours);
 }
 
 Microseconds hundredths(Microseconds us) {
@@ -50,8 +63,7 @@ GifRecording::GifRecording(std::unique_ptr<GifWriter> writer, VgaAdapter& adapte
       global_colours_(colours_of(adapter.palette())),
       colours_(global_colours_),
       mode_(adapter.mode()),
-      shown_(picture_pixels, 0),
-      now_(picture_pixels, 0) {
+      shown_(picture_pixels, 0) {
     writer_->start(global_colours_);
     pending_.at_us = now_us;
     compose(adapter, pending_);
@@ -59,25 +71,23 @@ GifRecording::GifRecording(std::unique_ptr<GifWriter> writer, VgaAdapter& adapte
 }
 
 void GifRecording::take_frame(VgaAdapter& adapter, Microseconds now_us) {
-    Frame frame;
-    frame.at_us = now_us;
-    if (!compose(adapter, frame)) {
+    next_.at_us = now_us;
+    if (!compose(adapter, next_)) {
         // Looked at again at the next whole hundredth.
         next_frame_us_ = (hundredths(now_us) + 1) * microseconds_per_cs;
         return;
     }
     write_pending(now_us);
-    pending_ = std::move(frame);
+    std::swap(pending_, next_);
     next_frame_us_ = next_frame_at_us(now_us, pending_.pixels.size());
 }
 
 std::filesystem::path GifRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
-    Frame frame;
     // The last change still gets its frame, as late as the shortest frame before it asks.
-    frame.at_us = std::max(now_us, next_frame_us_);
-    if (compose(adapter, frame)) {
-        write_pending(frame.at_us);
-        pending_ = std::move(frame);
+    next_.at_us = std::max(now_us, next_frame_us_);
+    if (compose(adapter, next_)) {
+        write_pending(next_.at_us);
+        std::swap(pending_, next_);
     }
     write_pending(std::max(now_us, next_frame_at_us(pending_.at_us, 0)));
     const std::filesystem::path file = writer_->finish();
@@ -85,8 +95,9 @@ std::filesystem::path GifRecording::finish(VgaAdapter& adapter, Microseconds now
     return file;
 }
 
-// The picture now against what the animation shows: false when nothing changed. A new
-// mode or palette repaints everything; otherwise only the changed lines are looked at.
+// The picture now against what the animation shows, into the frame and what is shown: false
+// when nothing changed. A new mode or palette repaints everything; otherwise only the bytes
+// written since the last look are looked at.
 bool GifRecording::compose(VgaAdapter& adapter, Frame& frame) {
     DisplayMemory& memory = adapter.memory();
     const Colours colours = colours_of(adapter.palette());
@@ -94,68 +105,85 @@ bool GifRecording::compose(VgaAdapter& adapter, Frame& frame) {
     if (!repaint && !memory.any_dirty(ChangeReader::recorder)) return false;
     mode_ = adapter.mode();
     colours_ = colours;
-    const Area changed = take_in(memory, adapter.height(), repaint);
-    memory.clear_dirty(ChangeReader::recorder);
-    if (changed.bottom < changed.top) return false;
     frame.transparent = !repaint;
     frame.own_colours = colours_ != global_colours_;
     frame.colours = colours_;
-    cut(changed, frame);
-    return true;
-}
-
-// The picture's rows of the lines to look at into now_; the area where they differ from
-// what is shown (all of it for a repaint).
-GifRecording::Area GifRecording::take_in(const DisplayMemory& memory, int height, bool repaint) {
-    Area changed{picture_width, picture_height, -1, -1};
-    int converted_line = -1;
-    for (int y = 0; y < picture_height; ++y) {
-        std::uint8_t* row = &now_[std::size_t{picture_width} * y];
-        const std::uint8_t* shown = &shown_[std::size_t{picture_width} * y];
-        const int line = height * y / picture_height;
-        if (height == 0) {
-            std::fill(row, row + picture_width, 0);
-        } else if (repaint || memory.line_dirty(line, ChangeReader::recorder)) {
-            if (line == converted_line) {
-                std::memcpy(row, row - picture_width, picture_width);  // a repeated line
-            } else {
-                line_colours(memory, line, row);
-                converted_line = line;
-            }
-        } else {
-            continue;
-        }
-        if (!repaint && std::memcmp(row, shown, picture_width) == 0) continue;
-        int first = 0, last = picture_width - 1;
-        if (!repaint) {
-            while (row[first] == shown[first]) ++first;
-            while (row[last] == shown[last]) --last;
-        }
-        changed.top = std::min(changed.top, y);
-        changed.bottom = y;
-        changed.left = std::min(changed.left, first);
-        changed.right = std::max(changed.right, last);
+    bool changed = true;
+    if (repaint) {
+        repaint_all(memory, adapter.height(), frame);
+    } else {
+        changed = cut_changes(memory, adapter.height(), frame);
     }
+    memory.clear_dirty(ChangeReader::recorder);
     return changed;
 }
 
-// The frame's pixels from now_, transparent where a transparent frame shows no change; what
-// is shown then takes them.
-void GifRecording::cut(const Area& area, Frame& frame) {
-    frame.left = area.left;
-    frame.top = area.top;
-    frame.width = area.right - area.left + 1;
-    frame.height = area.bottom - area.top + 1;
-    frame.pixels.resize(std::size_t(frame.width) * frame.height);
-    for (int y = 0; y < frame.height; ++y) {
-        const std::size_t from = std::size_t{picture_width} * (area.top + y) + area.left;
-        std::uint8_t* out = &frame.pixels[std::size_t(frame.width) * y];
-        for (int x = 0; x < frame.width; ++x) {
-            const std::uint8_t colour = now_[from + x];
-            out[x] = frame.transparent && colour == shown_[from + x] ? transparent_index : colour;
+// The whole picture is shown, and the frame holds all of it.
+void GifRecording::repaint_all(const DisplayMemory& memory, int height, Frame& frame) {
+    int converted_line = -1;
+    for (int y = 0; y < picture_height; ++y) {
+        std::uint8_t* row = &shown_[std::size_t{picture_width} * y];
+        const int line = height * y / picture_height;
+        if (height == 0) {
+            std::fill(row, row + picture_width, 0);
+        } else if (line == converted_line) {
+            std::memcpy(row, row - picture_width, picture_width);  // a repeated line
+        } else {
+            for (int group = 0; group < bytes_per_line; ++group)
+                group_colours(memory, line, group, row + pixels_per_group * group);
+            converted_line = line;
         }
-        std::memcpy(&shown_[from], &now_[from], frame.width);
     }
+    frame.left = 0;
+    frame.top = 0;
+    frame.width = picture_width;
+    frame.height = picture_height;
+    frame.pixels.assign(shown_.begin(), shown_.end());
+}
+
+// The rectangle around the pixels of written groups that differ from what is shown, those
+// pixels in it and the rest transparent; what is shown takes them. False when none differ.
+bool GifRecording::cut_changes(const DisplayMemory& memory, int height, Frame& frame) {
+    if (height == 0) return false;  // no mode: the picture stays black
+    changed_groups_.clear();
+    int left = picture_width, top = picture_height, right = -1, bottom = -1;
+    for (int y = 0; y < picture_height; ++y) {
+        const int line = height * y / picture_height;
+        if (!memory.line_dirty(line, ChangeReader::recorder)) continue;
+        const std::uint8_t* shown = &shown_[std::size_t{picture_width} * y];
+        memory.written_bytes(line, ChangeReader::recorder).for_each([&](int group) {
+            ChangedGroup changed{y, group, {}};
+            group_colours(memory, line, group, changed.colours.data());
+            const std::uint8_t* was = shown + pixels_per_group * group;
+            if (std::memcmp(changed.colours.data(), was, pixels_per_group) == 0) return;
+            int first = 0, last = pixels_per_group - 1;
+            while (changed.colours[first] == was[first]) ++first;
+            while (changed.colours[last] == was[last]) --last;
+            left = std::min(left, pixels_per_group * group + first);
+            right = std::max(right, pixels_per_group * group + last);
+            top = std::min(top, y);
+            bottom = y;
+            changed_groups_.push_back(changed);
+        });
+    }
+    if (bottom < 0) return false;
+    frame.left = left;
+    frame.top = top;
+    frame.width = right - left + 1;
+    frame.height = bottom - top + 1;
+    frame.pixels.assign(std::size_t(frame.width) * frame.height, transparent_index);
+    for (const ChangedGroup& changed : changed_groups_) {
+        const int x = pixels_per_group * changed.group;
+        std::uint8_t* shown = &shown_[std::size_t{picture_width} * changed.row + x];
+        // Pixels that differ lie in the rectangle; the group's others may not.
+        const std::ptrdiff_t out = std::ptrdiff_t{frame.width} * (changed.row - top) + x - left;
+        for (int pixel = 0; pixel < pixels_per_group; ++pixel) {
+            if (changed.colours[pixel] == shown[pixel]) continue;
+            frame.pixels[out + pixel] = changed.colours[pixel];
+            shown[pixel] = changed.colours[pixel];
+        }
+    }
+    return true;
 }
 
 // The pending frame, shown until the given time.

@@ -55,15 +55,17 @@ class GifRecording {
         std::vector<std::uint8_t> pixels;
     };
 
-    // Picture rows and columns, edges included.
-    struct Area {
-        int left, top, right, bottom;
+    // A group of 8 pixels of a picture row that differs from what is shown: its colour
+    // numbers now, leftmost first.
+    struct ChangedGroup {
+        int row, group;
+        std::array<std::uint8_t, pixels_per_group> colours;
     };
 
     void take_frame(VgaAdapter& adapter, Microseconds now_us);
     bool compose(VgaAdapter& adapter, Frame& frame);
-    Area take_in(const DisplayMemory& memory, int height, bool repaint);
-    void cut(const Area& area, Frame& frame);
+    void repaint_all(const DisplayMemory& memory, int height, Frame& frame);
+    bool cut_changes(const DisplayMemory& memory, int height, Frame& frame);
     void write_pending(Microseconds until_us);
     void write_frame(const Frame& frame, int delay_cs);
 
@@ -74,8 +76,10 @@ class GifRecording {
     VideoMode mode_ = VideoMode::none;
     // What the animation shows after the last frame taken, a colour number a pixel.
     std::vector<std::uint8_t> shown_;
-    std::vector<std::uint8_t> now_;
+    // Kept between looks so that their room is made once.
+    std::vector<ChangedGroup> changed_groups_;
     Frame pending_;
+    Frame next_;
     bool first_frame_taken_ = false;
 };
 

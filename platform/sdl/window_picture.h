@@ -13,7 +13,6 @@
 
 namespace platform::sdl {
 
-inline constexpr int pixels_per_group = 8;
 // Changes are gathered in cells of the 640 x 480 mode: 8 lines high, one group wide.
 inline constexpr int cell_lines = 8;
 inline constexpr int cell_rows = max_scan_lines / cell_lines;

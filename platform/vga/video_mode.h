@@ -12,7 +12,9 @@ enum class VideoMode : std::uint8_t {
 };
 
 inline constexpr int screen_width = 640;
-inline constexpr int bytes_per_line = screen_width / 8;
+// Each byte of a plane holds one bit of 8 pixels side by side, the leftmost in the top bit.
+inline constexpr int pixels_per_group = 8;
+inline constexpr int bytes_per_line = screen_width / pixels_per_group;
 
 constexpr int mode_height(VideoMode mode) {
     switch (mode) {

@@ -11,7 +11,6 @@
 namespace platform::web {
 
 inline constexpr int rgba_bytes = 4;
-inline constexpr int pixels_per_group = 8;
 
 // Lines first_line .. first_line + line_count - 1, groups of 8 pixels first_group ..
 // first_group + group_count - 1 of them.
