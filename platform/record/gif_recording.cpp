@@ -1,6 +1,7 @@
 #include "platform/record/gif_recording.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform::record {
@@ -63,7 +64,7 @@ GifRecording::GifRecording(std::unique_ptr<GifWriter> writer, VgaAdapter& adapte
       global_colours_(colours_of(adapter.palette())),
       colours_(global_colours_),
       mode_(adapter.mode()),
-      shown_(picture_pixels, 0) {
+      shown_(std::size_t{bytes_per_line} * max_scan_lines) {
     writer_->start(global_colours_);
     pending_.at_us = now_us;
     compose(adapter, pending_);
@@ -120,25 +121,32 @@ bool GifRecording::compose(VgaAdapter& adapter, Frame& frame) {
 
 // The whole picture is shown, and the frame holds all of it.
 void GifRecording::repaint_all(const DisplayMemory& memory, int height, Frame& frame) {
-    int converted_line = -1;
-    for (int y = 0; y < picture_height; ++y) {
-        std::uint8_t* row = &shown_[std::size_t{picture_width} * y];
-        const int line = height * y / picture_height;
-        if (height == 0) {
-            std::fill(row, row + picture_width, 0);
-        } else if (line == converted_line) {
-            std::memcpy(row, row - picture_width, picture_width);  // a repeated line
-        } else {
-            for (int group = 0; group < bytes_per_line; ++group)
-                group_colours(memory, line, group, row + pixels_per_group * group);
-            converted_line = line;
-        }
-    }
     frame.left = 0;
     frame.top = 0;
     frame.width = picture_width;
     frame.height = picture_height;
-    frame.pixels.assign(shown_.begin(), shown_.end());
+    frame.pixels.resize(picture_pixels);
+    if (height == 0) {
+        std::fill(frame.pixels.begin(), frame.pixels.end(), 0);
+        return;
+    }
+    int previous_line = -1;
+    for (int y = 0; y < picture_height; ++y) {
+        std::uint8_t* row = &frame.pixels[std::size_t{picture_width} * y];
+        const int line = height * y / picture_height;
+        if (line == previous_line) {
+            std::memcpy(row, row - picture_width, picture_width);  // a repeated line
+            continue;
+        }
+        first_row_[line] = y;
+        previous_line = line;
+        for (int group = 0; group < bytes_per_line; ++group) {
+            group_colours(memory, line, group, row + pixels_per_group * group);
+            const auto offset = static_cast<std::uint16_t>(bytes_per_line * line + group);
+            shown_[offset] = memory.planes_at(offset);
+        }
+    }
+    first_row_[height] = picture_height;
 }
 
 // The rectangle around the pixels of written groups that differ from what is shown, those
@@ -146,41 +154,42 @@ void GifRecording::repaint_all(const DisplayMemory& memory, int height, Frame& f
 bool GifRecording::cut_changes(const DisplayMemory& memory, int height, Frame& frame) {
     if (height == 0) return false;  // no mode: the picture stays black
     changed_groups_.clear();
-    int left = picture_width, top = picture_height, right = -1, bottom = -1;
-    for (int y = 0; y < picture_height; ++y) {
-        const int line = height * y / picture_height;
+    int left = picture_width, right = -1, top_line = height, bottom_line = -1;
+    for (int line = 0; line < height; ++line) {
         if (!memory.line_dirty(line, ChangeReader::recorder)) continue;
-        const std::uint8_t* shown = &shown_[std::size_t{picture_width} * y];
         memory.written_bytes(line, ChangeReader::recorder).for_each([&](int group) {
-            ChangedGroup changed{y, group, {}};
+            const auto offset = static_cast<std::uint16_t>(bytes_per_line * line + group);
+            const PlaneBytes& now = memory.planes_at(offset);
+            PlaneBytes& was = shown_[offset];
+            if (now == was) return;
+            unsigned differing = 0;
+            for (int p = 0; p < plane_count; ++p) differing |= now[p] ^ was[p];
+            was = now;
+            const auto bits = static_cast<std::uint8_t>(differing);
+            left = std::min(left, pixels_per_group * group + std::countl_zero(bits));
+            right = std::max(
+                right, pixels_per_group * group + pixels_per_group - 1 - std::countr_zero(bits));
+            top_line = std::min(top_line, line);
+            bottom_line = line;
+            ChangedGroup changed{line, group, differing, {}};
             group_colours(memory, line, group, changed.colours.data());
-            const std::uint8_t* was = shown + pixels_per_group * group;
-            if (std::memcmp(changed.colours.data(), was, pixels_per_group) == 0) return;
-            int first = 0, last = pixels_per_group - 1;
-            while (changed.colours[first] == was[first]) ++first;
-            while (changed.colours[last] == was[last]) --last;
-            left = std::min(left, pixels_per_group * group + first);
-            right = std::max(right, pixels_per_group * group + last);
-            top = std::min(top, y);
-            bottom = y;
             changed_groups_.push_back(changed);
         });
     }
-    if (bottom < 0) return false;
+    if (bottom_line < 0) return false;
     frame.left = left;
-    frame.top = top;
+    frame.top = first_row_[top_line];
     frame.width = right - left + 1;
-    frame.height = bottom - top + 1;
+    frame.height = first_row_[bottom_line + 1] - frame.top;
     frame.pixels.assign(std::size_t(frame.width) * frame.height, transparent_index);
     for (const ChangedGroup& changed : changed_groups_) {
-        const int x = pixels_per_group * changed.group;
-        std::uint8_t* shown = &shown_[std::size_t{picture_width} * changed.row + x];
-        // Pixels that differ lie in the rectangle; the group's others may not.
-        const std::ptrdiff_t out = std::ptrdiff_t{frame.width} * (changed.row - top) + x - left;
-        for (int pixel = 0; pixel < pixels_per_group; ++pixel) {
-            if (changed.colours[pixel] == shown[pixel]) continue;
-            frame.pixels[out + pixel] = changed.colours[pixel];
-            shown[pixel] = changed.colours[pixel];
+        const int x = pixels_per_group * changed.group - left;
+        for (int y = first_row_[changed.line]; y < first_row_[changed.line + 1]; ++y) {
+            // Pixels that differ lie in the rectangle; the group's others may not.
+            const std::ptrdiff_t out = std::ptrdiff_t{frame.width} * (y - frame.top) + x;
+            for (int pixel = 0; pixel < pixels_per_group; ++pixel)
+                if (changed.differing & (0x80u >> pixel))
+                    frame.pixels[out + pixel] = changed.colours[pixel];
         }
     }
     return true;

@@ -55,10 +55,11 @@ class GifRecording {
         std::vector<std::uint8_t> pixels;
     };
 
-    // A group of 8 pixels of a picture row that differs from what is shown: its colour
-    // numbers now, leftmost first.
+    // A written group of 8 pixels of a line that differs from what is shown: which of its
+    // pixels do, a bit each (the leftmost in the top bit), and the colour numbers of all 8.
     struct ChangedGroup {
-        int row, group;
+        int line, group;
+        unsigned differing;
         std::array<std::uint8_t, pixels_per_group> colours;
     };
 
@@ -74,8 +75,11 @@ class GifRecording {
     Colours global_colours_{};
     Colours colours_{};
     VideoMode mode_ = VideoMode::none;
-    // What the animation shows after the last frame taken, a colour number a pixel.
-    std::vector<std::uint8_t> shown_;
+    // What the animation shows after the last frame taken, as the planes' bytes of each
+    // line's groups: a line shows in the picture rows first_row_[line] up to the next line's
+    // (one or two in the 350-line mode).
+    std::vector<PlaneBytes> shown_;
+    std::array<int, max_scan_lines + 1> first_row_{};
     // Kept between looks so that their room is made once.
     std::vector<ChangedGroup> changed_groups_;
     Frame pending_;

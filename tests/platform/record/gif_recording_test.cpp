@@ -177,9 +177,16 @@ TEST_F(GifRecordingTest, ANewPaletteOrModeRepaintsEverything) {
                  fill(a, 0, 0, 639, 13, 14);
                  a.set_pixel(7, 349, 9);
              }},
+            // Changes in the 350-line mode, in the rows that show their lines: line 2 in rows
+            // 3 and 4, line 349 in row 479.
+            {3 * first_look_us + 20 * ms,
+             [](VgaAdapter& a) {
+                 a.set_pixel(3, 2, 12);
+                 a.set_pixel(600, 349, 5);
+             }},
         },
-        3 * first_look_us);
-    ASSERT_EQ(animation.frames.size(), 4u);
+        4 * first_look_us);
+    ASSERT_EQ(animation.frames.size(), 5u);
     const auto& repainted = animation.frames[1];
     EXPECT_EQ(repainted.width * repainted.height, 640 * 480);
     EXPECT_FALSE(repainted.transparent);
@@ -190,6 +197,9 @@ TEST_F(GifRecordingTest, ANewPaletteOrModeRepaintsEverything) {
     // The mode set brings the default palette back, the global one.
     EXPECT_EQ(animation.frames[3].width * animation.frames[3].height, 640 * 480);
     EXPECT_FALSE(animation.frames[3].own_colours);
+    const auto& lines = animation.frames[4];
+    EXPECT_EQ((std::vector<int>{lines.left, lines.top, lines.width, lines.height}),
+              (std::vector<int>{3, 3, 598, 477}));
     expect_shows_every_look(animation);
 }
 
