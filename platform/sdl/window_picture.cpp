@@ -108,7 +108,7 @@ void WindowPicture::take_in_all(const VgaAdapter& adapter) {
     for (int line = 0; line < height_; ++line)
         for (int group = 0; group < bytes_per_line; ++group)
             convert_group(adapter.memory(), line, group);
-    changed_groups_.fill({});
+    changed_cells_.clear();
     taken_in_ = true;
 }
 
@@ -120,7 +120,7 @@ void WindowPicture::take_in_changed_lines(const VgaAdapter& adapter) {
         if (!memory.line_dirty(line)) continue;
         const WrittenBytes& written = memory.written_bytes(line);
         written.for_each([&](int group) { convert_group(memory, line, group); });
-        changed_groups_[line / cell_lines] |= written;
+        changed_cells_.add(line, written);
     }
     collect_changed_cells();
 }
@@ -138,27 +138,10 @@ void WindowPicture::convert_group(const DisplayMemory& memory, int line, int gro
 
 // Runs of changed groups in each row of cells, as source areas.
 void WindowPicture::collect_changed_cells() {
-    for (int row = 0; row < cell_rows; ++row) {
-        WrittenBytes& groups = changed_groups_[row];
-        if (!groups.any()) continue;
-        const int top = row * cell_lines;
-        const int height = std::min(cell_lines, height_ - top);
-        const auto add_run = [&](int first, int end) {
-            changed_.push_back(
-                {first * pixels_per_group, top, (end - first) * pixels_per_group, height});
-        };
-        int first = -1;
-        int end = -1;
-        groups.for_each([&](int group) {
-            if (group != end) {
-                if (first >= 0) add_run(first, end);
-                first = group;
-            }
-            end = group + 1;
-        });
-        add_run(first, end);
-        groups = {};
-    }
+    changed_cells_.take_runs(height_, [&](int top, int lines, int first, int end) {
+        changed_.push_back(
+            {first * pixels_per_group, top, (end - first) * pixels_per_group, lines});
+    });
 }
 
 std::uint32_t* WindowPicture::picture_corner(const SurfacePixels& surface) const {

@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "platform/sdl/picture_scaler.h"
+#include "platform/vga/changed_cells.h"
 #include "platform/vga/vga_adapter.h"
 
 namespace platform::sdl {
-
-// Changes are gathered in cells of the 640 x 480 mode: 8 lines high, one group wide.
-inline constexpr int cell_lines = 8;
-inline constexpr int cell_rows = max_scan_lines / cell_lines;
 
 // A surface's pixels as 0xAARRGGBB words, rows pitch_px apart.
 struct SurfacePixels {
@@ -60,7 +57,7 @@ class WindowPicture {
     int height_ = 0;
     bool taken_in_ = false;
     // The groups written in any line of each row of cells.
-    std::array<WrittenBytes, cell_rows> changed_groups_{};
+    ChangedCells changed_cells_;
     std::vector<PixelRect> changed_;
 
     PictureScaler scaler_;

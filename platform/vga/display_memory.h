@@ -46,6 +46,21 @@ class WrittenBytes {
             for (std::uint64_t bits = words_[word]; bits != 0; bits &= bits - 1)
                 visit(word * word_bits + std::countr_zero(bits));
     }
+    // visit(first, end) for each run of adjacent written bytes first .. end - 1, leftmost
+    // first.
+    template <typename Visit>
+    void for_each_run(Visit visit) const {
+        int first = -1;
+        int end = -1;
+        for_each([&](int column) {
+            if (column != end) {
+                if (first >= 0) visit(first, end);
+                first = column;
+            }
+            end = column + 1;
+        });
+        if (first >= 0) visit(first, end);
+    }
 
   private:
     static constexpr int word_bits = 64;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "tests/support/plane_bytes.h"
@@ -251,6 +252,17 @@ TEST(VgaAdapter, WritesMarkTheBytesOfTheirLinesForEachReader) {
         EXPECT_EQ(written(4, reader), std::vector({63, 64, 79}));
         EXPECT_TRUE(written(5, reader).empty());
     }
+    // Runs of adjacent bytes go on across the record's words.
+    using Runs = std::vector<std::pair<int, int>>;
+    const auto runs = [&](int line) {
+        Runs found;
+        memory.written_bytes(line).for_each_run(
+            [&](int first, int end) { found.emplace_back(first, end); });
+        return found;
+    };
+    EXPECT_EQ(runs(3), (Runs{{5, 6}, {9, 10}}));
+    EXPECT_EQ(runs(4), (Runs{{63, 65}, {79, 80}}));
+    EXPECT_EQ(runs(5), Runs{});
     memory.clear_dirty(window);
     EXPECT_TRUE(written(3, window).empty());
     EXPECT_EQ(written(3, recorder), std::vector({5, 9}));
@@ -258,6 +270,7 @@ TEST(VgaAdapter, WritesMarkTheBytesOfTheirLinesForEachReader) {
     std::vector<int> every_column(line_bytes);
     std::iota(every_column.begin(), every_column.end(), 0);
     EXPECT_EQ(written(7, window), every_column);
+    EXPECT_EQ(runs(7), (Runs{{0, line_bytes}}));
 }
 
 }  // namespace
