@@ -20,6 +20,10 @@ std::uint32_t rgba_word(std::uint32_t argb) {
     return word;
 }
 
+std::uint16_t group_offset(int line, int group) {
+    return static_cast<std::uint16_t>(line * bytes_per_line + group);
+}
+
 }  // namespace
 
 PagePicture::PagePicture()
@@ -36,27 +40,44 @@ const std::vector<ChangedArea>& PagePicture::update(VgaAdapter& adapter) {
     height_ = adapter.height();
     colours_ = colours;
     converted_ = true;
-    if (!all && !memory.any_dirty()) return areas_;
-    for (int line = 0; line < height_; ++line) {
-        if (!all && !memory.line_dirty(line)) continue;
-        int first_changed = bytes_per_line;
-        int last_changed = -1;
-        for (int group = 0; group < bytes_per_line; ++group) {
-            const std::uint16_t offset = static_cast<std::uint16_t>(line * bytes_per_line + group);
-            const PlaneBytes& bytes = memory.planes_at(offset);
-            GroupPlanes planes = 0;
-            for (int p = 0; p < plane_count; ++p) planes |= GroupPlanes{bytes[p]} << (8 * p);
-            GroupPlanes& before = converted_planes_[offset];
-            if (!all && planes == before) continue;
-            before = planes;
-            convert_group(line, group, planes);
-            first_changed = std::min(first_changed, group);
-            last_changed = group;
+    if (all) {
+        for (int line = 0; line < height_; ++line)
+            for (int group = 0; group < bytes_per_line; ++group) {
+                const GroupPlanes planes = planes_of(memory, line, group);
+                converted_planes_[group_offset(line, group)] = planes;
+                convert_group(line, group, planes);
+            }
+        changed_cells_.clear();
+        if (height_ > 0) areas_.push_back({0, height_, 0, bytes_per_line});
+    } else if (memory.any_dirty()) {
+        for (int line = 0; line < height_; ++line) {
+            if (!memory.line_dirty(line)) continue;
+            memory.written_bytes(line).for_each([&](int group) {
+                if (take_in_group(memory, line, group)) changed_cells_.add(line, group);
+            });
         }
-        if (last_changed >= 0) add_changed(line, first_changed, last_changed);
+        changed_cells_.take_runs(height_, [&](int top, int lines, int first, int end) {
+            areas_.push_back({top, lines, first, end - first});
+        });
     }
     memory.clear_dirty();
     return areas_;
+}
+
+PagePicture::GroupPlanes PagePicture::planes_of(const DisplayMemory& memory, int line, int group) {
+    const PlaneBytes& bytes = memory.planes_at(group_offset(line, group));
+    GroupPlanes planes = 0;
+    for (int p = 0; p < plane_count; ++p) planes |= GroupPlanes{bytes[p]} << (8 * p);
+    return planes;
+}
+
+bool PagePicture::take_in_group(const DisplayMemory& memory, int line, int group) {
+    const GroupPlanes planes = planes_of(memory, line, group);
+    GroupPlanes& before = converted_planes_[group_offset(line, group)];
+    if (planes == before) return false;
+    before = planes;
+    convert_group(line, group, planes);
+    return true;
 }
 
 void PagePicture::convert_group(int line, int group, GroupPlanes planes) {
@@ -70,21 +91,6 @@ void PagePicture::convert_group(int line, int group, GroupPlanes planes) {
     }
     const std::size_t pixel = std::size_t{screen_width} * line + group * pixels_per_group;
     std::memcpy(rgba_.data() + pixel * rgba_bytes, pixels, sizeof pixels);
-}
-
-// A line joins the area of the line above when that one changed too.
-void PagePicture::add_changed(int line, int first_group, int last_group) {
-    if (!areas_.empty()) {
-        ChangedArea& above = areas_.back();
-        if (above.first_line + above.line_count == line) {
-            const int last = std::max(above.first_group + above.group_count - 1, last_group);
-            above.first_group = std::min(above.first_group, first_group);
-            above.group_count = last - above.first_group + 1;
-            ++above.line_count;
-            return;
-        }
-    }
-    areas_.push_back({line, 1, first_group, last_group - first_group + 1});
 }
 
 }  // namespace platform::web

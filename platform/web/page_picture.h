@@ -1,11 +1,14 @@
 #pragma once
 // The adapter's frame as the canvas takes it, RGBA bytes a pixel, kept up to date from the
-// scan lines the adapter marks as written. Of a marked line only the 8-pixel groups whose
-// plane bytes really changed are converted, and the page repaints only the changed areas.
+// 8-pixel groups the adapter marks as written. Of those only the groups whose plane bytes
+// really changed are converted, and the changes are gathered in cells of the 640 x 480 mode:
+// the page repaints runs of changed cells, row by row of cells, so that characters far apart
+// stay small areas apart.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "platform/vga/changed_cells.h"
 #include "platform/vga/vga_adapter.h"
 
 namespace platform::web {
@@ -27,7 +30,8 @@ class PagePicture {
     PagePicture();
 
     // Takes in what changed on the adapter since the last update and clears its marks.
-    // Returns the changed areas, runs of lines; after a change of mode or palette, the whole.
+    // Returns the changed areas, top to bottom and left to right; after a change of mode or
+    // palette, the whole.
     const std::vector<ChangedArea>& update(VgaAdapter& adapter);
 
     // screen_width pixels a row, height() rows; height 0 while no mode is set.
@@ -39,8 +43,10 @@ class PagePicture {
     // A group's four plane bytes, plane 0 in the lowest byte.
     using GroupPlanes = std::uint32_t;
 
+    static GroupPlanes planes_of(const DisplayMemory& memory, int line, int group);
+    // Converts the group if its planes changed since it was last converted; whether they had.
+    bool take_in_group(const DisplayMemory& memory, int line, int group);
     void convert_group(int line, int group, GroupPlanes planes);
-    void add_changed(int line, int first_group, int last_group);
 
     std::vector<std::uint8_t> rgba_;
     // The plane bytes each group's pixels were made from.
@@ -50,6 +56,7 @@ class PagePicture {
     VideoMode mode_ = VideoMode::none;
     bool converted_ = false;
     int height_ = 0;
+    ChangedCells changed_cells_;
     std::vector<ChangedArea> areas_;
 };
 
