@@ -14,7 +14,6 @@
   const fontFolder = 'fonty';
   const fontName = 'kamenic8.fon';
   const maxQueuedEvents = 256;
-  const maxPendingAreas = 4096;
   const toneVolume = 0.1;
   const keyDown = 1, keyUp = 2, focusLost = 3;
   const shiftHeld = 1, ctrlHeld = 2, altHeld = 4;
@@ -27,7 +26,12 @@
   const gifKeepFrames = 1;  // each frame stays under the next
 
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d');
+  // The picture is drawn through an OffscreenCanvas where the browser has one: its frames go
+  // to the display compositor directly, where a plain canvas's each take a frame of the whole
+  // page (its style, layout and compositing), which more than doubles the page's CPU while
+  // the pattern grows.
+  const picture = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
+  const context = picture.getContext('2d');
   const stage = document.getElementById('stage');
   const endedBox = document.getElementById('ended');
   const recordButton = document.getElementById('record');
@@ -50,6 +54,8 @@
   let recordAsked = false;
   let gif = null;  // the recording's omggif writer while one is open
   const hold = {pass: -1, timeUs: -1};
+  // Counts the holds asked and let go, so that a hold let go is not reported late.
+  let holdsAsked = 0;
   let audio = null;
   let toneEndS = 0;
   let voices = [];
@@ -60,6 +66,7 @@
   if (holdAsked) setHold(holdAsked);
 
   function setHold(holdPoint) {
+    ++holdsAsked;
     const [kind, value] = holdPoint.split(':');
     hold.pass = kind === 'pass' ? Number(value) : -1;
     hold.timeUs = kind === 'time' ? Number(value) * 1e6 : -1;
@@ -222,13 +229,13 @@
   }
 
   function savePicture() {
-    const picture = document.createElement('canvas');
-    picture.width = savedWidth;
-    picture.height = savedHeight;
-    const drawing = picture.getContext('2d');
+    const saved = document.createElement('canvas');
+    saved.width = savedWidth;
+    saved.height = savedHeight;
+    const drawing = saved.getContext('2d');
     drawing.imageSmoothingEnabled = false;
-    drawing.drawImage(canvas, 0, 0, savedWidth, savedHeight);
-    picture.toBlob((blob) => download(blob, savedName('.png')), 'image/png');
+    drawing.drawImage(picture, 0, 0, savedWidth, savedHeight);
+    saved.toBlob((blob) => download(blob, savedName('.png')), 'image/png');
   }
 
   for (const [id, action] of [['fullscreen', toggleFullscreen], ['save', savePicture],
@@ -241,8 +248,6 @@
 
   // The picture lives in the program's memory, which never moves (it does not grow); the
   // canvas takes the changed areas from one image over all of it.
-  const pendingAreas = [];
-  let refreshAsked = false;
   let frame = null;
 
   function frameImage(pixels) {
@@ -254,13 +259,11 @@
     return frame.image;
   }
 
-  function paintPending() {
-    refreshAsked = false;
-    for (const [pixels, firstLine, lineCount, firstX, width] of pendingAreas)
-      context.putImageData(frameImage(pixels), 0, 0, firstX, firstLine, width, lineCount);
-    if (pendingAreas.length > 0 && state.firstPictureMs === null)
-      state.firstPictureMs = performance.now();
-    pendingAreas.length = 0;
+  // What is painted on an OffscreenCanvas reaches the canvas on the page with the browser's
+  // next frame, not at once: a hold or the end is reported once the picture shows there.
+  function whenShown(report) {
+    if (picture === canvas) report();
+    else requestAnimationFrame(() => requestAnimationFrame(report));
   }
 
   function silence() {
@@ -282,20 +285,14 @@
     page: {
       takeEvent: () => events.shift(),
       setMode(height) {
-        if (height > 0 && canvas.height !== height) canvas.height = height;
+        if (height > 0 && picture.height !== height) picture.height = height;
       },
-      // Painted at the next display refresh, from the picture as it is then.
+      // The program paints when it gives the page its thread, once a display refresh at
+      // most; the browser shows the canvas at its next refresh. Painting then and there,
+      // rather than from an animation frame of its own, costs the browser no task more.
       paint(pixels, firstLine, lineCount, firstX, width) {
-        // A hidden page sees no display refresh: past a bound, the whole picture is due.
-        if (pendingAreas.length >= maxPendingAreas) {
-          pendingAreas.length = 0;
-          pendingAreas.push([pixels, 0, canvas.height, 0, screenWidth]);
-        }
-        pendingAreas.push([pixels, firstLine, lineCount, firstX, width]);
-        if (!refreshAsked) {
-          refreshAsked = true;
-          requestAnimationFrame(paintPending);
-        }
+        context.putImageData(frameImage(pixels), 0, 0, firstX, firstLine, width, lineCount);
+        if (state.firstPictureMs === null) state.firstPictureMs = performance.now();
       },
       // Tones follow one another in the order asked, as the PC's speaker plays them.
       tone(hz, ticks, seconds) {
@@ -323,9 +320,11 @@
         endedBox.hidden = true;
       },
       ended(status) {
-        paintPending();
-        state.ended = {status};
         endedBox.hidden = false;
+        const start = state.starts;
+        whenShown(() => {
+          if (start === state.starts) state.ended = {status};
+        });
       },
       requests(passes, machineUs) {
         state.passes = passes;
@@ -344,8 +343,10 @@
         };
       },
       held(passes, machineUs) {
-        paintPending();
-        state.held = {passes, machineUs};
+        const asked = holdsAsked;
+        whenShown(() => {
+          if (asked === holdsAsked) state.held = {passes, machineUs};
+        });
       },
       gifStart(width, height, coloursRgb) {
         gif = new GifWriter(new Uint8Array(gifFirstRoom), width, height,
@@ -382,6 +383,7 @@
     state,
     holdAt: setHold,
     resume() {
+      ++holdsAsked;
       hold.pass = hold.timeUs = -1;
       state.held = null;
     },

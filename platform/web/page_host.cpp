@@ -57,7 +57,7 @@ int milliseconds_in(Microseconds us) {
 void PageHost::run_forever() {
     for (;;) {
         restart_asked_ = restarting_ = false;
-        pacer_ = Pacer(pace_quantum_us, max_catch_up_us);
+        pacer_ = Pacer(display_refresh_us, max_catch_up_us);
         picture_ = PagePicture();
         const std::int32_t time_of_day_cs = local_time_of_day_cs();
         page_started(time_of_day_cs);

@@ -14,11 +14,13 @@
 
 namespace platform::web {
 
-// The machine may fall this far behind before it runs on, as in the window.
-inline constexpr Microseconds pace_quantum_us = 10'000;
+// The machine may fall a display refresh behind before it runs on, in one go, as in the
+// window: the page shows a change once a refresh anyway, and each time the host wakes costs
+// the browser a task, so it wakes, runs and paints once a refresh.
+inline constexpr Microseconds display_refresh_us = 16'667;
 // The browser gets its thread back at least this often, however far behind the machine is,
-// so that the page stays alive and shows what changed: about once a display refresh.
-inline constexpr Microseconds max_run_without_yield_us = 16'000;
+// so that the page stays alive and shows what changed.
+inline constexpr Microseconds max_run_without_yield_us = display_refresh_us;
 // While the program waits for a key with no end, or has ended, the host still looks at the
 // page this often when nothing wakes it.
 inline constexpr Microseconds idle_look_us = 1'000'000;
@@ -56,7 +58,7 @@ class PageHost : public Host {
 
     PagePicture picture_;
     PageKeyboard keyboard_;
-    Pacer pacer_{pace_quantum_us, max_catch_up_us};
+    Pacer pacer_{display_refresh_us, max_catch_up_us};
     Microseconds last_yield_us_ = 0;
     bool restart_asked_ = false;
     bool restarting_ = false;

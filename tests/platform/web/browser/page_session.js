@@ -69,8 +69,10 @@ export function sharedSession() {
   return session;
 }
 
-export async function openPage({browser, site}, query = '') {
+// prepare, if given, runs in the page before any of its own scripts.
+export async function openPage({browser, site}, query = '', prepare = null) {
   const page = await browser.newPage();
+  if (prepare) await page.evaluateOnNewDocument(prepare);
   const failures = [];
   const requested = [];  // every address the page asked for, wherever it points
   page.on('request', (request) => requested.push(request.url()));
@@ -111,11 +113,18 @@ export async function typeWhileHeld(page, keys) {
   await waitFor(page, () => window.trelunax.queuedEvents() === 0);
 }
 
-// The canvas as 8-bit RGB, the mode's own size.
+// The picture the page shows as 8-bit RGB, the mode's own size.
 export async function canvasRgb(page) {
   const {width, height, rgba} = await page.evaluate(() => {
+    // What the element shows, however the page draws it: a plain canvas, or one whose
+    // pictures come from an OffscreenCanvas, which has no context of its own to read.
     const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const drawing = copy.getContext('2d');
+    drawing.drawImage(canvas, 0, 0);
+    const data = drawing.getImageData(0, 0, canvas.width, canvas.height).data;
     return {width: canvas.width, height: canvas.height, rgba: Array.from(data)};
   });
   const rgb = Buffer.alloc(width * height * 3);
