@@ -63,6 +63,7 @@ void PageHost::run_forever() {
         page_started(time_of_day_cs);
         last_yield_us_ = wall_us();
         running_ = true;
+        requests_taken_ = false;
         run_program({*this, time_of_day_cs});
         while (!restart_asked_) {
             page_wait(milliseconds_in(idle_look_us));
@@ -73,6 +74,12 @@ void PageHost::run_forever() {
 }
 
 void PageHost::service_call() {
+    // What the page asked before the program started, a hold from its very start among
+    // them, is taken in before the program's first step, not at its first yield.
+    if (!requests_taken_) [[unlikely]] {
+        requests_taken_ = true;
+        take_page_requests();
+    }
     if (hold_pass_ >= 0 || hold_time_us_ >= 0) [[unlikely]] {
         if (hold_due()) hold();
     }

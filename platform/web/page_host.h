@@ -63,6 +63,7 @@ class PageHost : public Host {
     bool restart_asked_ = false;
     bool restarting_ = false;
     bool running_ = false;
+    bool requests_taken_ = false;
     // Recorded from the page's button: one at a time, finished when the program ends.
     std::unique_ptr<record::GifRecording> recording_;
     // A moment the page's tests asked the program to stop at: a growth step count, or
