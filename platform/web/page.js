@@ -317,6 +317,9 @@
         state.startClockCs = timeOfDayCs;
         state.starts += 1;
         state.ended = null;
+        // A hold the run before reached is not this run's.
+        ++holdsAsked;
+        state.held = null;
         endedBox.hidden = true;
       },
       ended(status) {
