@@ -44,4 +44,26 @@ class Pacer {
     std::optional<Microseconds> wall_at_machine_start_us_;
 };
 
+// The program makes thousands of service calls a second, and reading the clock costs more
+// than most of them. Until machine time reaches where the wall clock stood at its last
+// reading, the machine is behind the clock and there is nothing to pace: the clock is read
+// again only then, or after so many calls spending no machine time, for a host's chores.
+class ClockReads {
+  public:
+    static constexpr int calls_between_reads = 64;
+
+    // Whether this call is to read the clock.
+    bool due(Microseconds machine_us) {
+        if (machine_us < reached_machine_us_ && ++calls_unread_ < calls_between_reads) return false;
+        calls_unread_ = 0;
+        return true;
+    }
+    // The clock was read and the machine found behind it: the machine time due then.
+    void reached(Microseconds machine_us) { reached_machine_us_ = machine_us; }
+
+  private:
+    Microseconds reached_machine_us_ = 0;
+    int calls_unread_ = 0;
+};
+
 }  // namespace platform

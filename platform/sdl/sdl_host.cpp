@@ -48,13 +48,7 @@ Microseconds SdlHost::wall_us() const {
 // once a display refresh, and the rest of the time this only keeps the pace.
 void SdlHost::service_call() {
     if (const auto note = recording_.observe(machine().adapter, machine().now_us)) tell(*note);
-    // Until machine time reaches where the wall clock stood at its last reading, the machine
-    // is behind the clock and there is nothing to pace: the clock is read again only then, or
-    // after so many calls, for a refresh.
-    if (machine().now_us < clock_reached_machine_us_ &&
-        ++calls_unpaced_ < calls_between_clock_reads)
-        return;
-    calls_unpaced_ = 0;
+    if (!clock_reads_.due(machine().now_us)) return;
     // While the machine runs on, a due refresh waits for the end of its run (keep_pace), unless
     // the machine stays behind the clock for longer than the leeway.
     const Microseconds now_us = wall_us();
@@ -102,7 +96,7 @@ void SdlHost::keep_pace(Microseconds now_us) {
         }
         const Microseconds resume_us = pacer_.resume_at_us(machine().now_us, now_us);
         if (resume_us <= now_us) {
-            clock_reached_machine_us_ = pacer_.machine_due_at_us(now_us);
+            clock_reads_.reached(pacer_.machine_due_at_us(now_us));
             return;
         }
         if (now_us + refresh_leeway_us() >= next_refresh_us_) {

@@ -20,9 +20,6 @@
 
 namespace platform::sdl {
 
-// Service calls that spend no machine time between two readings of the clock.
-inline constexpr int calls_between_clock_reads = 64;
-
 struct HostSettings {
     WindowLayout window;
     // Nothing: the program's working folder.
@@ -79,9 +76,7 @@ class SdlHost : public Host {
     std::optional<std::filesystem::path> screenshot_folder_;
     Microseconds title_note_ends_us_ = 0;  // 0: the plain title
     bool icon_set_ = false;
-    // The machine time due when the clock was last read.
-    Microseconds clock_reached_machine_us_ = 0;
-    int calls_unpaced_ = 0;
+    ClockReads clock_reads_;
     WindowRecording recording_;
 };
 

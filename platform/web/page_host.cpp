@@ -58,6 +58,7 @@ void PageHost::run_forever() {
     for (;;) {
         restart_asked_ = restarting_ = false;
         pacer_ = Pacer(display_refresh_us, max_catch_up_us);
+        clock_reads_ = ClockReads();
         picture_ = PagePicture();
         const std::int32_t time_of_day_cs = local_time_of_day_cs();
         page_started(time_of_day_cs);
@@ -89,12 +90,14 @@ void PageHost::service_call() {
 
 void PageHost::keep_pace() {
     if (keyboard_.holding()) hold_still();
+    if (!clock_reads_.due(machine().now_us)) return;
     const Microseconds now_us = wall_us();
     const Microseconds resume_us = pacer_.resume_at_us(machine().now_us, now_us);
     if (resume_us > now_us) {
         yield_to_page(resume_us - now_us);
-    } else if (now_us - last_yield_us_ >= max_run_without_yield_us) {
-        yield_to_page(0);
+    } else {
+        clock_reads_.reached(pacer_.machine_due_at_us(now_us));
+        if (now_us - last_yield_us_ >= max_run_without_yield_us) yield_to_page(0);
     }
 }
 

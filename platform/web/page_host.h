@@ -59,6 +59,7 @@ class PageHost : public Host {
     PagePicture picture_;
     PageKeyboard keyboard_;
     Pacer pacer_{display_refresh_us, max_catch_up_us};
+    ClockReads clock_reads_;
     Microseconds last_yield_us_ = 0;
     bool restart_asked_ = false;
     bool restarting_ = false;

@@ -120,5 +120,19 @@ TEST(Pacer, AfterAHoldTheMachineGoesOnAtTheWallClocksRateWithoutCatchingUp) {
                 quantum_us + sim.oversleep_us + 400);
 }
 
+// The clock is read at the first call; then, while the machine is behind where the clock
+// stood, only once machine time gets there or after so many calls that spend none.
+TEST(ClockReads, ReadAgainOnceTheMachineReachesTheClockOrAfterSoManyCalls) {
+    ClockReads reads;
+    EXPECT_TRUE(reads.due(0));
+    reads.reached(1'000);
+    int calls = 1;
+    while (!reads.due(500)) ++calls;
+    EXPECT_EQ(calls, ClockReads::calls_between_reads);
+    EXPECT_FALSE(reads.due(999));
+    EXPECT_TRUE(reads.due(1'000));
+    EXPECT_TRUE(reads.due(1'000));
+}
+
 }  // namespace
 }  // namespace platform
