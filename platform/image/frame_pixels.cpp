@@ -1,8 +1,38 @@
 #include "platform/image/frame_pixels.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
+namespace {
+
+// For each plane byte, its 8 bits as bytes of 0 or 1 in the order of the pixels they belong
+// to, leftmost first. Shifted by the plane and or-ed together, four of them give the colour
+// numbers of a group: each byte keeps to itself, whatever the byte order of the machine.
+using GroupBits = std::array<std::uint64_t, 256>;
+GroupBits make_group_bits() {
+    GroupBits table{};
+    for (unsigned value = 0; value < 256; ++value) {
+        GroupColours bits{};
+        for (int pixel = 0; pixel < pixels_per_group; ++pixel)
+            bits[pixel] = (value >> (pixels_per_group - 1 - pixel)) & 1u;
+        std::memcpy(&table[value], bits.data(), sizeof table[value]);
+    }
+    return table;
+}
+
+const GroupBits group_bits = make_group_bits();
+
+}  // namespace
+
+GroupColours group_colours(const PlaneBytes& planes) {
+    std::uint64_t numbers = 0;
+    for (int p = 0; p < plane_count; ++p) numbers |= group_bits[planes[p]] << p;
+    GroupColours colours;
+    std::memcpy(colours.data(), &numbers, sizeof numbers);
+    return colours;
+}
+
 std::array<std::uint32_t, colour_count> argb_palette(const Palette& palette) {
     std::array<std::uint32_t, colour_count> colours{};
     for (int c = 0; c < colour_count; ++c) {
@@ -18,13 +48,9 @@ void convert_line_argb(const VgaAdapter& adapter, int line,
     const DisplayMemory& memory = adapter.memory();
     const std::size_t base = static_cast<std::size_t>(line) * bytes_per_line;
     for (int byte = 0; byte < bytes_per_line; ++byte) {
-        const PlaneBytes& planes = memory.planes_at(static_cast<std::uint16_t>(base + byte));
-        const unsigned b0 = planes[0], b1 = planes[1], b2 = planes[2], b3 = planes[3];
-        for (int bit = 7; bit >= 0; --bit) {
-            const unsigned colour = ((b0 >> bit) & 1) | (((b1 >> bit) & 1) << 1) |
-                                    (((b2 >> bit) & 1) << 2) | (((b3 >> bit) & 1) << 3);
-            *out++ = colours[colour];
-        }
+        const auto offset = static_cast<std::uint16_t>(base + byte);
+        for (const std::uint8_t number : group_colours(memory.planes_at(offset)))
+            *out++ = colours[number];
     }
 }
 

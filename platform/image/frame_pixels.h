@@ -9,6 +9,11 @@
 
 namespace platform {
 
+// The colour numbers of one group of 8 pixels, leftmost first, from the planes' bytes at its
+// offset: how every host and the recorder read the frame.
+using GroupColours = std::array<std::uint8_t, pixels_per_group>;
+GroupColours group_colours(const PlaneBytes& planes);
+
 // 0xAARRGGBB for each colour number.
 std::array<std::uint32_t, colour_count> argb_palette(const Palette& palette);
 

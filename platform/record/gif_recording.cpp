@@ -16,32 +16,6 @@ std::array<Rgb, colour_count> colours_of(const Palette& palette) {
     return colours;
 }
 
-// For each plane byte, its 8 bits as bytes of 0 or 1 in the order of the pixels they belong
-// to, leftmost first. Shifted by the plane and or-ed together, four of them give the colour
-// numbers of a group: each byte keeps to itself, whatever the byte order of the machine.
-using GroupBits = std::array<std::uint64_t, 256>;
-GroupBits make_group_bits() {
-    GroupBits table{};
-    for (unsigned value = 0; value < 256; ++value) {
-        std::array<std::uint8_t, pixels_per_group> bits{};
-        for (int pixel = 0; pixel < pixels_per_group; ++pixel)
-            bits[pixel] = (value >> (pixels_per_group - 1 - pixel)) & 1u;
-        std::memcpy(&table[value], bits.data(), sizeof table[value]);
-    }
-    return table;
-}
-
-const GroupBits group_bits = make_group_bits();
-
-// The colour numbers of the group of 8 pixels at a memory offset, leftmost first.
-void group_colours(const DisplayMemory& memory, int line, int group, std::uint8_t* out) {
-    const PlaneBytes& planes =
-        memory.planes_at(static_cast<std::uint16_t>(bytes_per_line * line + group));
-    std::uint64_t colours = 0;
-    for (int p = 0; p < plane_count; ++p) colours |= group_bits[planes[p]] << p;
-    std::memcpy(out, &colours, sizeof colours);
-}
-
 Microseconds hundredths(Microseconds us) {
     return us / microseconds_per_cs;
 }
@@ -141,8 +115,9 @@ void GifRecording::repaint_all(const DisplayMemory& memory, int height, Frame& f
         first_row_[line] = y;
         previous_line = line;
         for (int group = 0; group < bytes_per_line; ++group) {
-            group_colours(memory, line, group, row + pixels_per_group * group);
             const auto offset = static_cast<std::uint16_t>(bytes_per_line * line + group);
+            const GroupColours numbers = group_colours(memory.planes_at(offset));
+            std::copy(numbers.begin(), numbers.end(), row + pixels_per_group * group);
             shown_[offset] = memory.planes_at(offset);
         }
     }
@@ -171,9 +146,7 @@ bool GifRecording::cut_changes(const DisplayMemory& memory, int height, Frame& f
                 right, pixels_per_group * group + pixels_per_group - 1 - std::countr_zero(bits));
             top_line = std::min(top_line, line);
             bottom_line = line;
-            ChangedGroup changed{line, group, differing, {}};
-            group_colours(memory, line, group, changed.colours.data());
-            changed_groups_.push_back(changed);
+            changed_groups_.push_back({line, group, differing, group_colours(now)});
         });
     }
     if (bottom_line < 0) return false;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/image/frame_pixels.h"
 #include "platform/machine_time.h"
 #include "platform/record/gif_writer.h"
 #include "platform/vga/vga_adapter.h"
@@ -60,7 +61,7 @@ class GifRecording {
     struct ChangedGroup {
         int line, group;
         unsigned differing;
-        std::array<std::uint8_t, pixels_per_group> colours;
+        GroupColours colours;
     };
 
     void take_frame(VgaAdapter& adapter, Microseconds now_us);

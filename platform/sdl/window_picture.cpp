@@ -9,24 +9,6 @@ namespace platform::sdl {
 namespace {
 
 constexpr std::uint32_t opaque_black = 0xFF000000u;
-constexpr int nibble_bits = 4;
-constexpr unsigned nibble_mask = 0x0F;
-
-// For each plane and plane byte, that plane's bit of the colour numbers of its 8 pixels:
-// pixel i (leftmost first) in nibble i. The or of all four planes' entries gives the numbers.
-using PlaneNibbles = std::array<std::array<std::uint32_t, 256>, plane_count>;
-PlaneNibbles make_plane_nibbles() {
-    PlaneNibbles table{};
-    for (int plane = 0; plane < plane_count; ++plane)
-        for (unsigned value = 0; value < 256; ++value)
-            for (int pixel = 0; pixel < pixels_per_group; ++pixel)
-                if (value & (0x80u >> pixel))
-                    table[plane][value] |= std::uint32_t{1} << (nibble_bits * pixel + plane);
-    return table;
-}
-
-const PlaneNibbles plane_nibbles = make_plane_nibbles();
-
 PixelRect moved_by(const PixelRect& area, const PixelRect& origin) {
     return {origin.x + area.x, origin.y + area.y, area.width, area.height};
 }
@@ -126,14 +108,11 @@ void WindowPicture::take_in_changed_lines(const VgaAdapter& adapter) {
 }
 
 void WindowPicture::convert_group(const DisplayMemory& memory, int line, int group) {
-    const PlaneBytes& planes =
-        memory.planes_at(static_cast<std::uint16_t>(bytes_per_line * line + group));
-    const std::uint32_t numbers = plane_nibbles[0][planes[0]] | plane_nibbles[1][planes[1]] |
-                                  plane_nibbles[2][planes[2]] | plane_nibbles[3][planes[3]];
+    const GroupColours numbers =
+        group_colours(memory.planes_at(static_cast<std::uint16_t>(bytes_per_line * line + group)));
     std::uint32_t* out = pixels_ + static_cast<std::ptrdiff_t>(pitch_px_) * line +
                          std::ptrdiff_t{pixels_per_group} * group;
-    for (int pixel = 0; pixel < pixels_per_group; ++pixel)
-        out[pixel] = colours_[(numbers >> (nibble_bits * pixel)) & nibble_mask];
+    for (int pixel = 0; pixel < pixels_per_group; ++pixel) out[pixel] = colours_[numbers[pixel]];
 }
 
 // Runs of changed groups in each row of cells, as source areas.

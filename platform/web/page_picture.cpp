@@ -43,7 +43,7 @@ const std::vector<ChangedArea>& PagePicture::update(VgaAdapter& adapter) {
     if (all) {
         for (int line = 0; line < height_; ++line)
             for (int group = 0; group < bytes_per_line; ++group) {
-                const GroupPlanes planes = planes_of(memory, line, group);
+                const PlaneBytes& planes = memory.planes_at(group_offset(line, group));
                 converted_planes_[group_offset(line, group)] = planes;
                 convert_group(line, group, planes);
             }
@@ -64,31 +64,19 @@ const std::vector<ChangedArea>& PagePicture::update(VgaAdapter& adapter) {
     return areas_;
 }
 
-PagePicture::GroupPlanes PagePicture::planes_of(const DisplayMemory& memory, int line, int group) {
-    const PlaneBytes& bytes = memory.planes_at(group_offset(line, group));
-    GroupPlanes planes = 0;
-    for (int p = 0; p < plane_count; ++p) planes |= GroupPlanes{bytes[p]} << (8 * p);
-    return planes;
-}
-
 bool PagePicture::take_in_group(const DisplayMemory& memory, int line, int group) {
-    const GroupPlanes planes = planes_of(memory, line, group);
-    GroupPlanes& before = converted_planes_[group_offset(line, group)];
+    const PlaneBytes& planes = memory.planes_at(group_offset(line, group));
+    PlaneBytes& before = converted_planes_[group_offset(line, group)];
     if (planes == before) return false;
     before = planes;
     convert_group(line, group, planes);
     return true;
 }
 
-void PagePicture::convert_group(int line, int group, GroupPlanes planes) {
+void PagePicture::convert_group(int line, int group, const PlaneBytes& planes) {
+    const GroupColours numbers = group_colours(planes);
     std::uint32_t pixels[pixels_per_group];
-    for (int bit = 0; bit < pixels_per_group; ++bit) {
-        const int shift = pixels_per_group - 1 - bit;  // the leftmost pixel is the top bit
-        const unsigned colour = ((planes >> shift) & 1) | (((planes >> (8 + shift)) & 1) << 1) |
-                                (((planes >> (16 + shift)) & 1) << 2) |
-                                (((planes >> (24 + shift)) & 1) << 3);
-        pixels[bit] = colours_[colour];
-    }
+    for (int pixel = 0; pixel < pixels_per_group; ++pixel) pixels[pixel] = colours_[numbers[pixel]];
     const std::size_t pixel = std::size_t{screen_width} * line + group * pixels_per_group;
     std::memcpy(rgba_.data() + pixel * rgba_bytes, pixels, sizeof pixels);
 }

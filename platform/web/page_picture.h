@@ -40,17 +40,13 @@ class PagePicture {
 
   private:
     using Colours = std::array<std::uint32_t, colour_count>;
-    // A group's four plane bytes, plane 0 in the lowest byte.
-    using GroupPlanes = std::uint32_t;
-
-    static GroupPlanes planes_of(const DisplayMemory& memory, int line, int group);
     // Converts the group if its planes changed since it was last converted; whether they had.
     bool take_in_group(const DisplayMemory& memory, int line, int group);
-    void convert_group(int line, int group, GroupPlanes planes);
+    void convert_group(int line, int group, const PlaneBytes& planes);
 
     std::vector<std::uint8_t> rgba_;
     // The plane bytes each group's pixels were made from.
-    std::vector<GroupPlanes> converted_planes_;
+    std::vector<PlaneBytes> converted_planes_;
     // Each colour as the four bytes R, G, B, A in memory order.
     Colours colours_{};
     VideoMode mode_ = VideoMode::none;
