@@ -275,6 +275,20 @@ def recording_rows(recording):
     return rows
 
 
+def script_rows(script):
+    """The long script's figure, from script_figures.py."""
+    figure = "headless run of a million `at` lines (a key every 20 us)"
+    reference, goal = "reading the same lines alone", "<= 2x"
+    reading, running = script.get("reading_s"), script.get("running_s")
+    if not isinstance(reading, float) or not isinstance(running, float) or reading <= 0:
+        reasons = [value["reason"] for value in (reading, running) if isinstance(value, dict)]
+        return [not_measured(figure, reference, goal,
+                             "; ".join(reasons) or script.get("reason", "not measured"))]
+    ratio = running / reading
+    return [row(figure, ratio, "%s (%.2f s against %.2f s)" % (reference, running, reading),
+                goal, ratio <= 2)]
+
+
 def shown_value(entry):
     value, unit = entry["value"], entry[UNIT]
     if value is None:
@@ -344,6 +358,7 @@ def main():
     parser.add_argument("--window", required=True, help="window_figures.py output")
     parser.add_argument("--page", help="page_figures.mjs output")
     parser.add_argument("--recording", required=True, help="recording_figures.py output")
+    parser.add_argument("--script", required=True, help="script_figures.py output")
     parser.add_argument("--out", required=True)
     arguments = parser.parse_args()
     micro = MicroResults(arguments.micro)
@@ -361,8 +376,12 @@ def main():
         recording = json.load(open(arguments.recording))
     except (OSError, json.JSONDecodeError) as failure:
         recording = {"reason": "no recording figures: %s" % failure}
+    try:
+        script = json.load(open(arguments.script))
+    except (OSError, json.JSONDecodeError) as failure:
+        script = {"reason": "no script figures: %s" % failure}
     rows = (micro_rows(micro) + window_rows(window) + page_rows(page, window)
-            + recording_rows(recording))
+            + recording_rows(recording) + script_rows(script))
     print_table(rows, micro, window, page)
     os.makedirs(os.path.dirname(os.path.abspath(arguments.out)), exist_ok=True)
     with open(arguments.out, "w") as out:

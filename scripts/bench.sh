@@ -38,5 +38,9 @@ node "$root/bench/page_figures.mjs" "$root/build/web" "$work/page.json"
 echo "running the recording figures (about half a minute)" >&2
 python3 "$root/bench/recording_figures.py" --build-dir "$build_dir" --out "$work/recording.json"
 
+echo "running the long script's figure (a few seconds)" >&2
+python3 "$root/bench/script_figures.py" --build-dir "$build_dir" --out "$work/script.json"
+
 python3 "$root/bench/bench_table.py" --micro "$work" --window "$work/window.json" \
-  --page "$work/page.json" --recording "$work/recording.json" --out "$output"
+  --page "$work/page.json" --recording "$work/recording.json" --script "$work/script.json" \
+  --out "$output"

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_host.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -29,21 +30,25 @@ std::string ticks_text(float ticks) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(Script script, std::ostream& events)
-    : script_(std::move(script)), fired_(script_.triggers.size(), false), events_(events) {
+    : script_(std::move(script)), events_(events) {
+    for (std::size_t i = 0; i < script_.triggers.size(); ++i)
+        (script_.triggers[i].kind == TriggerKind::at_time ? by_time_ : by_pass_).push_back(i);
+    const auto moment = [this](std::size_t i) {
+        const Trigger& t = script_.triggers[i];
+        return t.kind == TriggerKind::at_time ? t.time_us : t.pass;
+    };
+    // Stable, so that triggers of one moment stay in script order.
+    const auto earlier = [&](std::size_t a, std::size_t b) { return moment(a) < moment(b); };
+    std::stable_sort(by_time_.begin(), by_time_.end(), earlier);
+    std::stable_sort(by_pass_.begin(), by_pass_.end(), earlier);
     update_next_due();
 }
 
 void HeadlessHost::update_next_due() {
-    next_time_us_ = never;
-    next_pass_ = never;
-    for (std::size_t i = 0; i < script_.triggers.size(); ++i) {
-        if (fired_[i]) continue;
-        const Trigger& t = script_.triggers[i];
-        if (t.kind == TriggerKind::at_time)
-            next_time_us_ = std::min(next_time_us_, t.time_us);
-        else
-            next_pass_ = std::min(next_pass_, t.pass);
-    }
+    next_time_us_ =
+        next_by_time_ < by_time_.size() ? script_.triggers[by_time_[next_by_time_]].time_us : never;
+    next_pass_ =
+        next_by_pass_ < by_pass_.size() ? script_.triggers[by_pass_[next_by_pass_]].pass : never;
 }
 
 void HeadlessHost::service_call() {
@@ -64,17 +69,22 @@ void HeadlessHost::service_call() {
     }
 }
 
+// The triggers due now are the next of each order; together they act in script order.
 void HeadlessHost::fire_due_triggers() {
     const Microseconds now = machine().now_us;
     const std::int64_t passes = program_passes();
-    for (std::size_t i = 0; i < script_.triggers.size(); ++i) {
-        const Trigger& t = script_.triggers[i];
-        const bool due = t.kind == TriggerKind::at_time ? now >= t.time_us : passes >= t.pass;
-        if (fired_[i] || !due) continue;
-        fired_[i] = true;
-        run(t.action);
+    std::vector<std::size_t> due;
+    for (; next_by_time_ < by_time_.size(); ++next_by_time_) {
+        if (script_.triggers[by_time_[next_by_time_]].time_us > now) break;
+        due.push_back(by_time_[next_by_time_]);
     }
+    for (; next_by_pass_ < by_pass_.size(); ++next_by_pass_) {
+        if (script_.triggers[by_pass_[next_by_pass_]].pass > passes) break;
+        due.push_back(by_pass_[next_by_pass_]);
+    }
+    std::sort(due.begin(), due.end());
     update_next_due();
+    for (const std::size_t i : due) run(script_.triggers[i].action);
 }
 
 void HeadlessHost::run(const Action& action) {

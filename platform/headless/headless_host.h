@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/whole_file.h"
 #include "platform/headless/script.h"
@@ -42,7 +43,12 @@ class HeadlessHost : public Host {
                                     const std::string& message);
 
     Script script_;
-    std::vector<bool> fired_;
+    // Indexes into the script's triggers in order of their moment, and the next of each not
+    // yet fired.
+    std::vector<std::size_t> by_time_;
+    std::vector<std::size_t> by_pass_;
+    std::size_t next_by_time_ = 0;
+    std::size_t next_by_pass_ = 0;
     Microseconds next_time_us_ = 0;
     std::int64_t next_pass_ = 0;
     std::ostream& events_;

@@ -167,6 +167,21 @@ TEST_F(HeadlessRun, DumpsAndShotsShowTheStateAsItStands) {
     EXPECT_EQ(png_size("help.png"), (std::pair<int, int>(640, 350)));
 }
 
+// Triggers act at their moments whatever their place in the script, and those of one moment
+// in the order of the script: "H" then "i" leaves the cursor two columns on and 'i' last.
+TEST_F(HeadlessRun, TriggersActInOrderOfTheirMomentsAndOfTheScriptWithinOne) {
+    const Outcome outcome =
+        run_headless(folder,
+                     "at 0.6 dump editor.json\nstop 1\nat 0.5 key H\n"
+                     "pass 1000 key Enter\nat 0.5 key i\npass 999 dump early.json\n");
+    EXPECT_EQ(outcome.status, 124) << outcome.errors;
+    EXPECT_EQ(read_text(folder.path() / "early.json").find(R"({"t": 0.3992, "passes": 999, )"), 0u);
+    EXPECT_EQ(read_text(folder.path() / "editor.json")
+                  .find(R"({"t": 0.6, "passes": 1000, "activity": "editor", "delay": 0, )"
+                        R"("cursor": [30, 42], "position1": [30, 40], "last": 105, )"),
+              0u);
+}
+
 TEST_F(HeadlessRun, AShotBeforeTheFirstModeIsABlackScreenOfTheFirstModesSize) {
     const Outcome outcome = run_headless(folder, "at 0 shot early.png\nstop 0.001\n");
     EXPECT_EQ(outcome.status, 124) << outcome.errors;
