@@ -254,7 +254,7 @@ def recording_rows(recording):
 
     rows = []
     for key, what, limit_bytes, goal in (
-            ("bytes_growing_10s", "growing at full speed", 2e6, "< 2 MB"),
+            ("bytes_growing_10s", "growing at full speed", 3e6, "< 3 MB"),
             ("bytes_help_10s", "on the help screen", 20e3, "< 20 KB")):
         figure = "bytes of a 10 s recording %s (headless, the same every run)" % what
         value, reason = measured(key)
@@ -262,16 +262,22 @@ def recording_rows(recording):
             rows.append(not_measured(figure, "-", goal, reason))
         else:
             rows.append(row(figure, value, "-", goal, value < limit_bytes, "bytes"))
-    figure = "CPU of the window growing at delay 0 while recording (Xvfb, 10 s)"
-    plain, plain_reason = measured("cpu_growing")
-    recording_share, reason = measured("cpu_growing_recording")
-    if plain is None or recording_share is None or plain <= 0:
-        rows.append(not_measured(figure, "the same without recording", "<= 1.5x",
-                                 plain_reason or reason or "no CPU time without recording"))
+    figure = ("CPU added by recording to the window growing at delay 0 (Xvfb, 8 s, median of "
+              "the runs), points of a core")
+    goal = "<= 1.5 points"
+    runs = recording.get("cpu_runs")
+    if not isinstance(runs, list) or not runs:
+        reason = runs.get("reason") if isinstance(runs, dict) else general_reason
+        rows.append(not_measured(figure, "the same without recording", goal, reason))
     else:
-        ratio = recording_share / plain
-        rows.append(row(figure, ratio, "the same without recording (%.1f %% against %.1f %%)"
-                        % (100 * recording_share, 100 * plain), "<= 1.5x", ratio <= 1.5))
+        added = median_range([{"added": run["recording"] - run["plain"]} for run in runs], "added")
+        plain = median_range(runs, "plain")
+        with_recording = median_range(runs, "recording")
+        rows.append(row(figure, 100 * added[0],
+                        "%d runs: added %s; %s %% recording against %s %%"
+                        % (len(runs), spread(added, 100), spread(with_recording, 100),
+                           spread(plain, 100)),
+                        goal, added[0] <= 0.015, "plain"))
     return rows
 
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The recording's figures: bytes of a 10 s recording while the pattern grows at full speed
 and on the help screen (headless, so the same bytes every time), and the CPU of the window
-growing at delay 0 while F12 records against the same without recording (Xvfb).
+growing at delay 0 while F12 records against the same without recording (Xvfb), in
+WINDOW_RUNS runs of the window.
 
-Writes one JSON object: each measurement as a number, or {"reason": ...} when it could not
-be taken.
+Writes one JSON object: each measurement as a number (the window's as "cpu_runs", a list of
+{"plain", "recording"} shares of a core), or {"reason": ...} when it could not be taken.
 """
 
 import os
@@ -16,6 +17,8 @@ from window_figures import (MEASURE_S, SETTLE_S, NotMeasured, Run, prepare_run_d
                             write_figures)
 
 RECORDED_S = 10
+# The window shares the machine with whatever else runs: the table takes the median.
+WINDOW_RUNS = 5
 SCRIPTS = {
     # From the start, growing at full speed.
     "bytes_growing_10s": "at 0 record take.gif\nat %d record stop\nstop %d\n"
@@ -37,10 +40,10 @@ def recorded_bytes(build_dir, run_dir, script):
     return os.path.getsize(take)
 
 
-def window_cpu(build_dir, run_dir, work_dir):
+def window_cpu(build_dir, run_dir, work_dir, name):
     """CPU share growing at delay 0, without recording and then while recording."""
     run = Run({"argv": [os.path.join(build_dir, "trelunax")], "cwd": run_dir}, work_dir,
-              "recording", {})
+              name, {})
     try:
         run.wait_for_window("^TRELUNAX$")
         time.sleep(SETTLE_S)
@@ -64,10 +67,14 @@ def measure(figures, build_dir):
             except (NotMeasured, subprocess.SubprocessError, OSError) as failure:
                 figures[key] = {"reason": str(failure)}
         try:
-            figures["cpu_growing"], figures["cpu_growing_recording"] = window_cpu(
-                build_dir, run_dir, work_dir)
+            runs = []
+            for number in range(WINDOW_RUNS):
+                plain, recording = window_cpu(build_dir, run_dir, work_dir,
+                                              "recording-%d" % number)
+                runs.append({"plain": plain, "recording": recording})
+            figures["cpu_runs"] = runs
         except (NotMeasured, subprocess.SubprocessError, OSError) as failure:
-            figures["cpu_growing"] = figures["cpu_growing_recording"] = {"reason": str(failure)}
+            figures["cpu_runs"] = {"reason": str(failure)}
 
 
 if __name__ == "__main__":

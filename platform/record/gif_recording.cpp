@@ -20,12 +20,13 @@ Microseconds hundredths(Microseconds us) {
     return us / microseconds_per_cs;
 }
 
-// The first moment a frame after this one may be taken: two hundredths on, or later after a
-// large frame, so that compressing frames costs at most about a frame's worth of pixels each
-// hundredth.
+// The first moment a frame after this one may be taken: two hundredths on, or up to four
+// after a large frame, so that compressing frames costs at most about a quarter of the picture
+// each hundredth.
 Microseconds next_frame_at_us(Microseconds taken_us, std::size_t pixels) {
-    const auto spacing_cs = std::max<Microseconds>(
-        shortest_frame_cs, static_cast<Microseconds>((pixels + pixels_per_cs - 1) / pixels_per_cs));
+    const auto spacing_cs =
+        std::clamp(static_cast<Microseconds>((pixels + pixels_per_cs - 1) / pixels_per_cs),
+                   shortest_frame_cs, longest_frame_cs);
     return (hundredths(taken_us) + spacing_cs) * microseconds_per_cs;
 }
 

@@ -7,9 +7,10 @@
 // rectangle that changed, its unchanged pixels transparent. Frames follow machine time in
 // GIF's whole hundredths of a second: the picture is looked at first at a whole hundredth,
 // and each frame is shown until the next. After a frame the next look comes two hundredths
-// later (never more than 50 frames a second), or a hundredth later for each 10,000 pixels of
-// the frame when that is longer; a look that finds no change comes again at the next whole
-// hundredth. The animation loops.
+// later (never more than 50 frames a second), or a hundredth later for each quarter of the
+// picture the frame held when that is longer, four at most (never fewer than 25 frames a
+// second while the picture changes); a look that finds no change comes again at the next
+// whole hundredth. The animation loops.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -25,9 +26,11 @@ namespace platform::record {
 
 inline constexpr Microseconds microseconds_per_cs = 10'000;
 inline constexpr Microseconds shortest_frame_cs = 2;
-// Compressing a frame costs a few nanoseconds a pixel: frames are spaced so that about this
-// many pixels a hundredth of machine time are compressed, a whole-screen frame every 0.31 s.
-inline constexpr std::size_t pixels_per_cs = 10'000;
+// As smooth as the screen looks: a frame at least every four hundredths while it changes.
+inline constexpr Microseconds longest_frame_cs = 4;
+// Compressing a frame costs a few nanoseconds a pixel: large frames are spaced so that at most
+// about a quarter of the picture a hundredth of machine time is compressed.
+inline constexpr std::size_t pixels_per_cs = std::size_t{picture_width} * picture_height / 4;
 
 class GifRecording {
   public:

@@ -292,6 +292,15 @@ TEST_F(HeadlessRun, ARecordingShowsWhatShotsShowAtTheSameMoments) {
     }
     EXPECT_EQ(moments_seen, (std::set<int>{0, 1, 2}));
     EXPECT_GT(animation.frames.size(), 6u) << "the bar blinks in editor mode";
+    // Growing at full speed for the first second, the animation moves as the screen does: a
+    // frame at least every four hundredths.
+    int growing_frames = 0;
+    for (const auto& frame : animation.frames) {
+        if (frame.starts_cs >= 100) break;
+        EXPECT_LE(frame.delay_cs, 4) << "frame at " << frame.starts_cs << " cs";
+        ++growing_frames;
+    }
+    EXPECT_GE(growing_frames, 25);
 }
 
 TEST_F(HeadlessRun, ARecordingThatCannotBeMadeEndsTheRunWithAnErrorAndLeavesNoFile) {

@@ -26,8 +26,8 @@ using testing_support::decode_gif;
 using testing_support::GifAnimation;
 
 constexpr Microseconds ms = 1000;
-// The first look after the first frame, which is the whole screen: 31 hundredths.
-constexpr Microseconds first_look_us = 310 * ms;
+// The first look after the first frame, which is the whole screen: 4 hundredths.
+constexpr Microseconds first_look_us = 40 * ms;
 
 // Keeps what is written; fails every write once `room` bytes are taken, as a full disk does.
 class MemoryOutput : public platform::record::RecordingOutput {
@@ -143,25 +143,28 @@ TEST_F(GifRecordingTest, EachFrameIsTheChangedRectangleWithUnchangedPixelsTransp
     expect_shows_every_look(animation);
 }
 
-TEST_F(GifRecordingTest, DelaysAreMachineTimeInHundredthsNeverUnderTwoLongerAfterLargeFrames) {
-    // A change at every look, 4 ms apart. The first frame, the whole screen, is shown 31
-    // hundredths; then frames of a few pixels, two hundredths apart, at 312, 332 ... 412 ms.
+TEST_F(GifRecordingTest, DelaysAreMachineTimeInHundredthsTwoToFourAsFramesGrow) {
+    // A change at every look, 4 ms apart. The first frame, the whole screen, is shown 4
+    // hundredths; then frames of a few pixels, two hundredths apart, at 42, 62 ... 142 ms.
     std::vector<Step> steps;
-    for (Microseconds t = 300 * ms; t <= 420 * ms; t += 4 * ms)
+    for (Microseconds t = 30 * ms; t <= 150 * ms; t += 4 * ms)
         steps.push_back({t, [t](VgaAdapter& a) { a.set_pixel(static_cast<int>(t / ms), 0, 14); },
-                         t >= 312 * ms && (t - 312 * ms) % (20 * ms) == 0});
-    // At 440 ms a frame of 421 x 201 pixels: the next look nine hundredths later, so the
-    // change at 460 ms waits.
-    steps.push_back({440 * ms, [](VgaAdapter& a) { fill(a, 0, 100, 199, 200, 4); }});
-    steps.push_back({460 * ms, [](VgaAdapter& a) { a.set_pixel(0, 300, 2); }, false});
+                         t >= 42 * ms && (t - 42 * ms) % (20 * ms) == 0});
+    // At 170 ms a frame of 400 x 401 pixels, over half the picture: the next look three
+    // hundredths later, so the change at 190 ms waits; at 200 ms the whole picture: four.
+    steps.push_back({170 * ms, [](VgaAdapter& a) { fill(a, 0, 1, 399, 401, 4); }});
+    steps.push_back({190 * ms, [](VgaAdapter& a) { a.set_pixel(0, 420, 2); }, false});
+    steps.push_back({200 * ms, [](VgaAdapter& a) { fill(a, 0, 0, 639, 479, 5); }});
+    steps.push_back({230 * ms, [](VgaAdapter& a) { a.set_pixel(0, 420, 2); }, false});
+    steps.push_back({240 * ms, [](VgaAdapter& a) { a.set_pixel(1, 420, 2); }});
     // Then nothing more for ten minutes, more than a delay can say, and one change.
     const Microseconds late_us = 700 * 1000 * ms;
     steps.push_back({late_us, [](VgaAdapter& a) { a.set_pixel(0, 479, 12); }});
     const GifAnimation animation = record(steps, late_us + 1 * ms);
     std::vector<int> delays;
     for (const auto& frame : animation.frames) delays.push_back(frame.delay_cs);
-    // The frame at 440 ms shown until 700 s, split in two; the last, the shortest.
-    const std::vector<int> expected = {31, 2, 2, 2, 2, 2, 3, 65535, 70000 - 44 - 65535, 2};
+    // The frame at 240 ms shown until 700 s, split in two; the last, the shortest.
+    const std::vector<int> expected = {4, 2, 2, 2, 2, 2, 3, 3, 4, 65535, 70000 - 24 - 65535, 2};
     EXPECT_EQ(delays, expected);
     expect_shows_every_look(animation);
 }
