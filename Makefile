@@ -9,6 +9,7 @@
 # make deb      build build/trelunax_VERSION_ARCH.deb
 # make web      set up and build the program as a web page into build/web/
 # make serve    build the page and serve it on 127.0.0.1 (SERVE_PORT, default 8080)
+# make lint     lint the JavaScript (ESLint) and the Python (flake8)
 
 PROGRAMS := trelunax trelunax-headless trelunax-mkfont
 JOBS ?= $(shell nproc)
@@ -20,7 +21,8 @@ VERSION := $(shell sed -n 's/^project.trelunax VERSION \([0-9.]*\).*/\1/p' CMake
 DEB_FILE := trelunax_$(VERSION)_$(shell dpkg --print-architecture).deb
 
 .PHONY: all setup-run setup-test setup-bench setup-fuzz setup-deb setup-web setup-browser release \
-	programs debug asan run install deb web serve test check-format check-boundary bench fuzz clean
+	setup-lint programs debug asan run install deb web serve test check-format check-boundary lint \
+	bench fuzz clean
 
 all: release
 
@@ -49,6 +51,13 @@ setup-browser:
 	@command -v npm >/dev/null || scripts/setup.sh npm
 	@[ $(BROWSER_TESTS)/node_modules/.package-lock.json -nt $(BROWSER_TESTS)/package-lock.json ] || \
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix $(BROWSER_TESTS) --no-audit --no-fund --silent
+
+# The JavaScript's linter comes from npm, as locked in scripts/lint; Python's from Debian.
+setup-lint:
+	@scripts/setup.sh test
+	@command -v npm >/dev/null || scripts/setup.sh npm
+	@[ scripts/lint/node_modules/.package-lock.json -nt scripts/lint/package-lock.json ] || \
+	  npm ci --prefix scripts/lint --no-audit --no-fund --silent
 
 # The tests and benchmarks are built where their libraries are installed; the commands that
 # need them ask for them, so a missing library is an error there.
@@ -108,10 +117,16 @@ check-format:
 check-boundary:
 	@scripts/check_boundary.py
 
+# The page's, the tests' and the benchmark's JavaScript, and the Python of the scripts, tests
+# and benchmarks.
+lint: setup-lint
+	@scripts/lint/node_modules/.bin/eslint --config scripts/lint/eslint.config.js .
+	@files=$$(git ls-files '*.py') && flake8 $$files
+
 # The optimised build is what users run, so its tests run too (the window tests once, in
 # the plain and sanitizer builds). The page is built too: the plain build's browser tests
 # load it, and building it keeps the program within the browser's compiler.
-test: setup-test setup-browser check-format check-boundary release web debug asan
+test: setup-test setup-browser check-format check-boundary lint release web debug asan
 	ctest --preset debug
 	ctest --preset asan
 	ctest --preset release --label-exclude e2e

@@ -101,7 +101,8 @@ def micro_rows(micro):
 
 # The usual way of running such a program, measured once (a DOS emulator at its default
 # settings under the same Xvfb): a fixed reference line, not measured here.
-EMULATOR_REFERENCE = "a DOS emulator at its defaults: 11.2 % of a core growing, 10.5 % waiting, 74 MiB"
+EMULATOR_REFERENCE = (
+    "a DOS emulator at its defaults: 11.2 % of a core growing, 10.5 % waiting, 74 MiB")
 STATE_NAMES = {"growing": "growing at delay 0", "editor": "in editor mode (bar at 10 Hz)",
                "help": "on the help screen"}
 
@@ -141,8 +142,8 @@ def window_rows(window):
             reason = reason_of(ours.get(state, []) + floor.get(state, []), general)
             rows.append(not_measured(figure, "the floor program", goal_text, reason))
             return
-        reference = "floor %s; trelunax %s %s" % (spread(base, scale, fmt), spread(mine, scale, fmt),
-                                                   unit_name)
+        reference = "floor %s; trelunax %s %s" % (
+            spread(base, scale, fmt), spread(mine, scale, fmt), unit_name)
         if base[0] <= 0:
             rows.append(not_measured(figure, reference, goal_text, "the floor's figure is 0"))
             return

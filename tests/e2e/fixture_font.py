@@ -36,4 +36,3 @@ def code_by_glyph():
         tuple(glyph_row(code, row) for row in range(DRAWN_ROWS)): code
         for code in range(FIRST_DRAWN_CODE, CODE_COUNT)
     }
-

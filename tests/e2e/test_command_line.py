@@ -114,7 +114,6 @@ class WindowOptionsTest(WindowTestCase):
         run.close_window()
         self.assert_ends_with_status(run, 0)
 
-
     def test_a_screenshot_that_cannot_be_saved_says_why_and_the_title_says_so(self):
         data = temporary_folder(self)
         fixture_font.write_font(data)

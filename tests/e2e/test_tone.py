@@ -70,5 +70,6 @@ class ToneTest(WindowTestCase):
                 self.assertAlmostEqual(tone.duration_s, CLOCK_TICK_S,
                                        delta=TONE_DURATION_TOLERANCE_S)
 
+
 if __name__ == "__main__":
     unittest.main()

@@ -86,7 +86,8 @@ class ContentsTest(UnpackedTestCase):
         self.assertTrue(os.access(self.root / program.lstrip("/"), os.X_OK), program)
         self.assertEqual(option, "--folder")
         font = self.root / data_folder.lstrip("/") / FONT_IN_DATA_FOLDER
-        self.assertEqual(font.stat().st_size, FONT_BYTES, "the font the entry points the program to")
+        self.assertEqual(font.stat().st_size, FONT_BYTES,
+                         "the font the entry points the program to")
 
         for size_px in ICON_SIZES_PX:
             icon = (self.root / "usr/share/icons/hicolor" / f"{size_px}x{size_px}" / "apps"
@@ -212,6 +213,7 @@ class Watched:
     def check_running(self):
         self.program.check_running()
         self.server.check_running()
+
 
 if __name__ == "__main__":
     unittest.main()

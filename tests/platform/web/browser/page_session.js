@@ -13,7 +13,9 @@ export const siteDir = process.env.TRELUNAX_SITE_DIR;
 const headlessRunner = process.env.TRELUNAX_HEADLESS;
 const browserPath = process.env.TRELUNAX_BROWSER || '/usr/bin/chromium';
 
-export const siteFiles = ['/', '/index.html', '/omggif.js', '/page.js', '/trelunax.js',
+export const pageModules = ['/page.js', '/program_link.js', '/picture.js', '/keys.js',
+                            '/sound.js', '/files.js', '/recording.js', '/controls.js'];
+export const siteFiles = ['/', '/index.html', '/omggif.js', ...pageModules, '/trelunax.js',
                           '/trelunax.wasm', '/fonty/kamenic8.fon'];
 const contentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 

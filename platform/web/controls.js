@@ -1,0 +1,40 @@
+// The page's own controls around the picture: full screen, saving, recording, a new start
+// and the box that says the program has ended.
+import {askRecord, askRestart} from './program_link.js';
+import {download, savedName} from './files.js';
+import {savedPicture} from './picture.js';
+
+const stage = document.getElementById('stage');
+const endedBox = document.getElementById('ended');
+const recordButton = document.getElementById('record');
+
+export function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else if (stage.requestFullscreen) {
+    stage.requestFullscreen().catch(() => {});
+  }
+}
+
+function savePicture() {
+  savedPicture((blob) => download(blob, savedName('.png')));
+}
+
+export function listenToControls() {
+  for (const [id, action] of [['fullscreen', toggleFullscreen], ['save', savePicture],
+                              ['restart', askRestart], ['record', askRecord]]) {
+    document.getElementById(id).addEventListener('click', (event) => {
+      action();
+      event.target.blur();
+    });
+  }
+}
+
+export function showRecording(recording) {
+  recordButton.textContent = recording ? 'Stop recording' : 'Record GIF';
+  recordButton.classList.toggle('recording', recording);
+}
+
+export function showEnded(ended) {
+  endedBox.hidden = !ended;
+}

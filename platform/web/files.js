@@ -1,0 +1,71 @@
+// The program's working folder with its font, and the files the page hands the user.
+import {askRestart} from './program_link.js';
+
+const workingFolder = '/trelunax';
+const fontFolder = 'fonty';
+const fontName = 'kamenic8.fon';
+
+// The font the page ships is fetched while the program itself loads.
+const shippedFont = fetch(fontFolder + '/' + fontName)
+  .then((response) => (response.ok ? response.arrayBuffer() : null))
+  .catch(() => null);
+
+function fontPath() {
+  return workingFolder + '/' + fontFolder + '/' + fontName;
+}
+
+// The working folder is made, with the shipped font in it, before the program starts.
+export function prepareFolder(module) {
+  module.FS.mkdirTree(workingFolder + '/' + fontFolder);
+  module.FS.chdir(workingFolder);
+  module.addRunDependency('font');
+  shippedFont.then((bytes) => {
+    if (bytes) module.FS.writeFile(fontPath(), new Uint8Array(bytes));
+    module.removeRunDependency('font');
+  });
+}
+
+// The program starts again with the file as its font. One the browser cannot read (a
+// folder, or a file gone since) leaves no font, as an unreadable file does in the window.
+function loadFontFile(module, file) {
+  file.arrayBuffer()
+    .then((bytes) => module.FS.writeFile(fontPath(), new Uint8Array(bytes)), () => {
+      if (module.FS.analyzePath(fontPath()).exists) module.FS.unlink(fontPath());
+    })
+    .then(askRestart);
+}
+
+// A font file chosen or dropped on the picture.
+export function listenForFonts(module) {
+  const stage = document.getElementById('stage');
+  document.getElementById('font').addEventListener('change', (event) => {
+    if (event.target.files.length > 0) loadFontFile(module, event.target.files[0]);
+    event.target.blur();
+  });
+  stage.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    stage.classList.add('dropping');
+  });
+  stage.addEventListener('dragleave', () => stage.classList.remove('dropping'));
+  stage.addEventListener('drop', (event) => {
+    event.preventDefault();
+    stage.classList.remove('dropping');
+    const files = event.dataTransfer ? event.dataTransfer.files : [];
+    if (files.length > 0) loadFontFile(module, files[0]);
+  });
+}
+
+export function savedName(extension) {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  return 'trelunax-' + now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) +
+         '-' + two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + extension;
+}
+
+export function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}

@@ -1,0 +1,52 @@
+// What the page asks of the program between its service calls: the key events queued, a
+// new start, a recording; and the program's wait, woken when one comes.
+const maxQueuedEvents = 256;
+
+const events = [];
+const asked = {restart: false, record: false};
+// The program waiting for a key or a request, to be woken when one comes.
+let wakeProgram = null;
+
+function wake() {
+  if (wakeProgram) wakeProgram();
+}
+
+export function queueEvent(event) {
+  if (events.length < maxQueuedEvents) events.push(event);
+  wake();
+}
+
+export function takeEvent() {
+  return events.shift();
+}
+
+export function queuedEvents() {
+  return events.length;
+}
+
+export function askRestart() {
+  asked.restart = true;
+  wake();
+}
+
+export function askRecord() {
+  asked.record = true;
+  wake();
+}
+
+// The requests made since the last look, each taken once.
+export function takeRequests() {
+  const taken = {...asked};
+  asked.restart = asked.record = false;
+  return taken;
+}
+
+// Gives the browser the thread for up to ms, less when a key or a request comes.
+export function waitFor(ms, wakeUp) {
+  const timer = setTimeout(() => wakeProgram(), ms);
+  wakeProgram = () => {
+    wakeProgram = null;
+    clearTimeout(timer);
+    wakeUp();
+  };
+}
