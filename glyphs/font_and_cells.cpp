@@ -1,18 +1,14 @@
 #include "glyphs/draw_glyphs.h"
+#include "platform/program.h"
 #include "platform/services.h"
 #include "state/program_state.h"
 
 namespace glyphs {
-namespace {
-
-constexpr const char* font_file_path = "fonty\\kamenic8.fon";
-
-}  // namespace
 
 state::FontTable load_font_table() {
     state::FontTable table;
     table.bytes.resize(state::font_table_bytes);
-    const platform::FileHandle file = platform::open_file(font_file_path);
+    const platform::FileHandle file = platform::open_file(platform::font_dos_path);
     const std::size_t got = platform::read_file(file, table.bytes);
     table.bytes.resize(got);
     platform::close_file(file);

@@ -21,8 +21,10 @@ bool same_name_ignoring_case(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::optional<std::string> match_entry(const std::filesystem::path& folder, std::string_view name) {
-    std::error_code error;
+// The entry of the folder with the name in any case; nothing when there is none, or when the
+// folder cannot be listed (then `error` says why).
+std::optional<std::string> match_entry(const std::filesystem::path& folder, std::string_view name,
+                                       std::error_code& error) {
     std::vector<std::string> matches;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
@@ -30,7 +32,7 @@ std::optional<std::string> match_entry(const std::filesystem::path& folder, std:
         if (entry == name) return entry;
         if (same_name_ignoring_case(entry, name)) matches.push_back(std::move(entry));
     }
-    if (matches.empty()) return std::nullopt;
+    if (error || matches.empty()) return std::nullopt;
     return *std::min_element(matches.begin(), matches.end());
 }
 
@@ -50,19 +52,32 @@ std::vector<std::string_view> split_components(std::string_view dos_path) {
 
 ResolvedPath resolve_dos_path(const std::filesystem::path& base, std::string_view dos_path) {
     const auto parts = split_components(dos_path);
-    if (parts.empty()) return {base, PathLookup::folder_missing};
+    if (parts.empty()) return {base, PathLookup::folder_missing, {}};
     std::filesystem::path current = base;
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string part(parts[i]);
+        const bool last = i + 1 == parts.size();
         std::error_code error;
-        const auto entry = match_entry(current, parts[i]);
-        if (!entry || !std::filesystem::is_directory(current / *entry, error))
-            return {current / std::string(entry.value_or(std::string(parts[i]))),
-                    PathLookup::folder_missing};
+        auto entry = match_entry(current, part, error);
+        if (error) {
+            // A folder that may be passed through but not listed still has the name as written.
+            std::error_code ignored;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(current / part, ignored)))
+                return {current, PathLookup::folder_unreadable, error};
+            entry = part;
+        }
+        if (!entry)
+            return {
+                current / part, last ? PathLookup::file_missing : PathLookup::folder_missing, {}};
         current /= *entry;
+        if (last) break;
+        if (!std::filesystem::is_directory(current, error)) {
+            const bool there =
+                std::filesystem::exists(std::filesystem::symlink_status(current, error));
+            return {current, there ? PathLookup::not_a_folder : PathLookup::folder_missing, {}};
+        }
     }
-    const auto last = parts.back();
-    if (const auto entry = match_entry(current, last)) return {current / *entry, PathLookup::found};
-    return {current / std::string(last), PathLookup::file_missing};
+    return {current, PathLookup::found, {}};
 }
 
 std::filesystem::path dos_path_below(const std::filesystem::path& base, std::string_view dos_path) {
@@ -96,9 +111,9 @@ std::filesystem::path path_shown(const std::filesystem::path& path) {
 
 }  // namespace
 
-void OpenFiles::fail(const std::filesystem::path& path, FailureNumber number,
-                     std::string reason) const {
-    if (listener_) listener_({path_shown(path), number, std::move(reason)});
+void OpenFiles::fail(const std::filesystem::path& path, FailureNumber number, std::string reason,
+                     FileProblem problem) const {
+    if (listener_) listener_({path_shown(path), number, std::move(reason), problem});
     throw Failure(number);
 }
 
@@ -107,9 +122,20 @@ FileHandle OpenFiles::open(const std::filesystem::path& base, std::string_view d
     switch (resolved.lookup) {
         case PathLookup::folder_missing:
             fail(dos_path_below(base, dos_path), FailureNumber::path_not_found,
-                 "there is no folder " + path_shown(resolved.path).string());
+                 "there is no folder " + path_shown(resolved.path).string(),
+                 FileProblem::no_folder);
+        case PathLookup::not_a_folder:
+            fail(dos_path_below(base, dos_path), FailureNumber::path_not_found,
+                 path_shown(resolved.path).string() + " is not a folder",
+                 FileProblem::not_a_folder);
+        case PathLookup::folder_unreadable:
+            fail(dos_path_below(base, dos_path), open_failure(resolved.error.value()),
+                 "cannot read the folder " + path_shown(resolved.path).string() + ": " +
+                     resolved.error.message(),
+                 FileProblem::folder_unreadable);
         case PathLookup::file_missing:
-            fail(resolved.path, FailureNumber::file_not_found, "there is no such file");
+            fail(resolved.path, FailureNumber::file_not_found, "there is no such file",
+                 FileProblem::no_file);
         case PathLookup::found:
             break;
     }
@@ -117,12 +143,13 @@ FileHandle OpenFiles::open(const std::filesystem::path& base, std::string_view d
     const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        fail(resolved.path, open_failure(error), std::strerror(error));
+        fail(resolved.path, open_failure(error), std::strerror(error), FileProblem::unreadable);
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        fail(resolved.path, FailureNumber::path_file_access_error, "it is not a regular file");
+        fail(resolved.path, FailureNumber::path_file_access_error, "it is not a regular file",
+             FileProblem::not_a_file);
     }
     open_.push_back({fd, resolved.path});
     return static_cast<FileHandle>(open_.size());
@@ -144,7 +171,8 @@ std::size_t OpenFiles::read(FileHandle handle, std::span<std::uint8_t> into) {
         if (got < 0) {
             const int error = errno;
             if (error == EINTR) continue;
-            fail(file.path, FailureNumber::device_io_error, std::strerror(error));
+            fail(file.path, FailureNumber::device_io_error, std::strerror(error),
+                 FileProblem::read_error);
         }
         total += static_cast<std::size_t>(got);
     }

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/failure.h"
@@ -18,13 +19,16 @@
 
 namespace platform {
 
-enum class PathLookup { found, file_missing, folder_missing };
+enum class PathLookup { found, file_missing, folder_missing, not_a_folder, folder_unreadable };
 
 struct ResolvedPath {
-    // found: the file; file_missing: where it would be, its folders all there;
-    // folder_missing: the first folder on the way that is not there (or is no folder).
+    // found: the file; file_missing: where it would be, its folders all there; folder_missing,
+    // not_a_folder, folder_unreadable: the first folder on the way that is not there, is no
+    // folder, or cannot be read (a folder that cannot be listed still gives a name written
+    // in its own case).
     std::filesystem::path path;
     PathLookup lookup;
+    std::error_code error;  // folder_unreadable: why
 };
 
 // A missing folder (or an empty DOS path) is what the caller reports as path not found.
@@ -33,12 +37,24 @@ ResolvedPath resolve_dos_path(const std::filesystem::path& base, std::string_vie
 // The path as written, below the folder, not matched against what is on disk.
 std::filesystem::path dos_path_below(const std::filesystem::path& base, std::string_view dos_path);
 
+// What stood in the way of a file, for choosing what to tell the user to do about it.
+enum class FileProblem {
+    no_folder,
+    not_a_folder,
+    folder_unreadable,
+    no_file,
+    not_a_file,
+    unreadable,
+    read_error
+};
+
 // Why a file could not be opened or read, for telling the user: the path as looked for, the
 // failure raised, and what was wrong in words.
 struct FileFailure {
     std::filesystem::path path;
     FailureNumber number;
     std::string reason;
+    FileProblem problem;
 };
 
 // A read that met the end of the file before the bytes asked for: no failure, but for a file
@@ -70,7 +86,7 @@ class OpenFiles {
     };
 
     [[noreturn]] void fail(const std::filesystem::path& path, FailureNumber number,
-                           std::string reason) const;
+                           std::string reason, FileProblem problem) const;
     const OpenFile& open_file(FileHandle handle) const;
 
     std::vector<OpenFile> open_;  // index + 1 is the handle

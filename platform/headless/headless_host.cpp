@@ -1,11 +1,14 @@
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <string>
 
+#include "platform/files/program_folder.h"
+#include "platform/headless/command_line.h"
 #include "platform/headless/json_output.h"
 #include "platform/image/frame_pixels.h"
 #include "platform/image/png_file.h"
@@ -29,8 +32,8 @@ std::string ticks_text(float ticks) {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(Script script, std::ostream& events)
-    : script_(std::move(script)), events_(events) {
+HeadlessHost::HeadlessHost(Script script, std::ostream& events, FontAdvice font_advice)
+    : script_(std::move(script)), events_(events), font_advice_(std::move(font_advice)) {
     for (std::size_t i = 0; i < script_.triggers.size(); ++i)
         (script_.triggers[i].kind == TriggerKind::at_time ? by_time_ : by_pass_).push_back(i);
     const auto moment = [this](std::size_t i) {
@@ -183,6 +186,14 @@ void HeadlessHost::fatal_report(std::string_view message) {
     event("\"event\":\"fatal\",\"message\":" + json_string(message));
 }
 
+void HeadlessHost::file_failed(const FileFailure& failure) {
+    std::cerr << font_failure_line("trelunax-headless", failure, font_advice_) << std::endl;
+}
+
+void HeadlessHost::file_read_short(const ShortRead& read) {
+    std::cerr << short_font_line("trelunax-headless", read, font_advice_) << std::endl;
+}
+
 void HeadlessHost::end(int status) {
     finish_recording();
     event("\"event\":\"exit\",\"status\":" + std::to_string(status));
@@ -193,47 +204,35 @@ namespace {
 
 constexpr int script_error_status = 2;
 
-constexpr const char* usage_text =
-    "Usage: trelunax-headless [SCRIPT]\n"
-    "       trelunax-headless --help | --version\n"
-    "\n"
-    "Runs TRELUNAX with no window, no sound and a virtual clock, driven by the script in\n"
-    "SCRIPT (standard input when it is absent or -): keys, PNG shots, GIF recordings and\n"
-    "JSON state dumps at given virtual times or growth steps. Prints what happens as JSON\n"
-    "lines. The font is read from fonty/kamenic8.fon below the working folder, as trelunax\n"
-    "reads it.\n"
-    "\n"
-    "Exit status: the program's own (0 when it ends through the help screen, 1 after a\n"
-    "failure it could not route there), 124 when the script's stop time came first, 3 when\n"
-    "a shot, dump or recording could not be written, 2 for a script that cannot be read or\n"
-    "parsed.\n";
-
 int script_error(const std::string& message) {
     std::cerr << "trelunax-headless: " << message << "\n";
     return script_error_status;
 }
 
-bool is_option(const std::string& argument) {
-    return argument.size() > 1 && argument[0] == '-';
-}
-
 }  // namespace
 
 int run_headless(int argc, char** argv) {
-    const std::string name = argc >= 2 ? argv[1] : "-";
-    if (name == "--help" || name == "-h") {
-        std::cout << usage_text;
+    CommandLine command;
+    try {
+        command = parse_command_line(
+            std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    } catch (const UsageError& error) {
+        std::cerr << usage_error_line("trelunax-headless", error.what()) << "\n";
+        return usage_error_status;
+    }
+    if (command.request == Request::usage) {
+        std::cout << usage_text();
         return 0;
     }
-    if (name == "--version") {
+    if (command.request == Request::version) {
         std::cout << "trelunax-headless " << program_version << "\n";
         return 0;
     }
-    if (argc > 2 || is_option(name)) {
-        if (is_option(name)) std::cerr << "trelunax-headless: unknown option " << name << "\n";
-        std::cerr << usage_text;
-        return script_error_status;
-    }
+    std::error_code error;
+    if (command.folder && !std::filesystem::is_directory(*command.folder, error))
+        return script_error("cannot use the folder " + command.folder->string() + ": " +
+                            (error ? error.message() : "it is not a folder"));
+    const std::string& name = command.script;
     Script script;
     try {
         if (name == "-") {
@@ -249,8 +248,8 @@ int run_headless(int argc, char** argv) {
     }
     std::ios::sync_with_stdio(false);
     const std::int32_t clock_cs = script.clock_cs;
-    HeadlessHost host(std::move(script), std::cout);
-    const int status = run_program({host, clock_cs});
+    HeadlessHost host(std::move(script), std::cout, font_advice(program_folder()));
+    const int status = run_program({host, clock_cs, command.folder.value_or(".")});
     std::cout.flush();
     return status;
 }

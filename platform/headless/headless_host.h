@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/font_location.h"
 #include "platform/files/whole_file.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
@@ -21,12 +22,15 @@ inline constexpr int write_failed_status = 3;
 
 class HeadlessHost : public Host {
   public:
-    HeadlessHost(Script script, std::ostream& events);
+    HeadlessHost(Script script, std::ostream& events, FontAdvice font_advice = {});
 
     void service_call() override;
     void mode_set(VideoMode mode) override;
     void tone(int frequency_hz, float duration_ticks) override;
     void fatal_report(std::string_view message) override;
+    // The font's troubles, on standard error as the window tells them.
+    void file_failed(const FileFailure& failure) override;
+    void file_read_short(const ShortRead& read) override;
     void end(int status) override;
 
   private:
@@ -54,10 +58,11 @@ class HeadlessHost : public Host {
     std::ostream& events_;
     std::unique_ptr<record::GifRecording> recording_;
     std::string recording_file_;
+    FontAdvice font_advice_;
 };
 
-// trelunax-headless [SCRIPT] | --help | --version: reads the script (standard input for
-// none or "-") and runs the program on the headless host; returns the exit status.
+// trelunax-headless [--folder DIR] [SCRIPT] | --help | --version: reads the script (standard input
+// for none or "-") and runs the program on the headless host; returns the exit status.
 int run_headless(int argc, char** argv);
 
 }  // namespace platform::headless

@@ -6,37 +6,11 @@
 namespace platform::sdl {
 namespace {
 
-// "--scale 3" and "--scale=3" alike; the value of an option that takes one.
-class Arguments {
-  public:
-    explicit Arguments(std::span<const char* const> arguments) : arguments_(arguments) {}
-
-    bool next() {
-        if (at_ >= arguments_.size()) return false;
-        const std::string_view argument = arguments_[at_++];
-        const auto equals = argument.find('=');
-        const bool long_with_value = argument.starts_with("--") && equals != argument.npos;
-        name_ = long_with_value ? argument.substr(0, equals) : argument;
-        has_attached_ = long_with_value;
-        attached_ = long_with_value ? argument.substr(equals + 1) : std::string_view();
-        return true;
-    }
-    std::string_view name() const { return name_; }
-    std::string_view value() {
-        if (has_attached_) return attached_;
-        if (at_ >= arguments_.size()) throw UsageError(std::string(name_) + " needs a value");
-        return arguments_[at_++];
-    }
-    void no_value() const {
-        if (has_attached_) throw UsageError(std::string(name_) + " takes no value");
-    }
-
-  private:
-    std::span<const char* const> arguments_;
-    std::size_t at_ = 0;
-    std::string_view name_;
-    bool has_attached_ = false;
-    std::string_view attached_;
+enum Option : std::size_t { scale, folder, fullscreen, window, help, version };
+constexpr OptionName option_names[] = {
+    {"scale", '\0', TakesValue::yes},     {"folder", '\0', TakesValue::yes},
+    {"fullscreen", '\0', TakesValue::no}, {"window", '\0', TakesValue::no},
+    {"help", 'h', TakesValue::no},        {"version", '\0', TakesValue::no},
 };
 
 int scale_of(std::string_view text) {
@@ -53,30 +27,29 @@ int scale_of(std::string_view text) {
 }  // namespace
 
 CommandLine parse_command_line(std::span<const char* const> arguments) {
+    const GivenArguments given = read_arguments(option_names, arguments);
+    if (!given.operands.empty()) throw UsageError("unexpected argument " + given.operands.front());
     CommandLine command;
-    Arguments given(arguments);
-    while (given.next()) {
-        const std::string_view name = given.name();
-        if (name == "--scale") {
-            command.scale = scale_of(given.value());
-        } else if (name == "--folder") {
-            const std::string_view folder = given.value();
-            if (folder.empty()) throw UsageError("--folder needs a folder");
-            command.folder = std::filesystem::path(folder);
-        } else if (name == "--fullscreen" || name == "--window") {
-            given.no_value();
-            command.start =
-                name == "--fullscreen" ? WindowStart::fullscreen : WindowStart::windowed;
-        } else if (name == "--help" || name == "-h") {
-            given.no_value();
-            command.request = Request::usage;
-        } else if (name == "--version") {
-            given.no_value();
-            if (command.request == Request::run) command.request = Request::version;
-        } else if (name.starts_with("-")) {
-            throw UsageError("unknown option " + std::string(name));
-        } else {
-            throw UsageError("unexpected argument " + std::string(name));
+    for (const auto& [option, value] : given.options) {
+        switch (static_cast<Option>(option)) {
+            case scale:
+                command.scale = scale_of(value);
+                break;
+            case folder:
+                if (value.empty()) throw UsageError("--folder needs a folder");
+                command.folder = std::filesystem::path(value);
+                break;
+            case fullscreen:
+            case window:
+                command.start =
+                    option == fullscreen ? WindowStart::fullscreen : WindowStart::windowed;
+                break;
+            case help:
+                command.request = Request::usage;
+                break;
+            case version:
+                if (command.request == Request::run) command.request = Request::version;
+                break;
         }
     }
     return command;
@@ -107,8 +80,9 @@ std::string usage_text() {
            "trelunax-YYYYMMDD-HHMMSS.gif until F12 again.\n"
            "\n"
            "The font: fonty/kamenic8.fon below the working folder (or DIR), names in any case,\n"
-           "256 records of 16 bytes; trelunax-mkfont makes one. Without it the help screen\n"
-           "shows at once.\n"
+           "256 records of 16 bytes; trelunax-mkfont makes one. With no fonty folder in the\n"
+           "working folder, an installed trelunax reads the font installed with it. Without a\n"
+           "font the help screen shows at once.\n"
            "\n"
            "Exit status: 0 when it ends through the help screen or the window is closed, 1\n"
            "when no window can be opened or a failure is reported, 2 for a bad option.\n";

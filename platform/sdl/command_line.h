@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
+
+#include "platform/command/command_line.h"
 
 namespace platform::sdl {
 
@@ -13,7 +14,6 @@ enum class WindowStart { windowed, fullscreen };
 
 inline constexpr int min_window_scale = 1;
 inline constexpr int max_window_scale = 8;
-inline constexpr int usage_error_status = 2;
 
 struct CommandLine {
     Request request = Request::run;
@@ -25,9 +25,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> folder;
 };
 
-class UsageError : public std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using platform::usage_error_status;
+using platform::UsageError;
 
 // The arguments after the program's name; a UsageError for what it does not understand.
 CommandLine parse_command_line(std::span<const char* const> arguments);

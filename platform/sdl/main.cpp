@@ -2,6 +2,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/files/font_location.h"
+#include "platform/files/program_folder.h"
 #include "platform/program.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/screen_captures.h"
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
         command = parse_command_line(
             std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     } catch (const UsageError& error) {
-        say(stderr, "trelunax: " + std::string(error.what()) + "\n" + usage_text());
+        say(stderr, platform::usage_error_line("trelunax", error.what()) + "\n");
         return usage_error_status;
     }
     if (command.request == Request::usage) {
@@ -34,8 +36,14 @@ int main(int argc, char** argv) {
         say(stdout, "trelunax " + std::string(platform::program_version) + "\n");
         return 0;
     }
-    HostSettings settings{{command.start, command.scale}, std::nullopt};
-    std::filesystem::path working_folder = ".";
+    const auto programs = platform::program_folder();
+    std::error_code no_folder;
+    std::filesystem::path here = std::filesystem::current_path(no_folder);
+    if (no_folder) here = ".";
+    // Screenshots go where the user typed the command, named in whole; the font may come
+    // from the data folder of an installed program.
+    HostSettings settings{{command.start, command.scale}, here, platform::font_advice(programs)};
+    std::filesystem::path working_folder = platform::font_folder(here, programs);
     // Given a folder (an installed program's menu entry gives its data folder), the program
     // reads its font there, and screenshots go where the user keeps pictures, never into it.
     if (command.folder) {

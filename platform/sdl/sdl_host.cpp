@@ -33,6 +33,7 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
     std::unique_ptr<SdlHost> host(new SdlHost);
     if (!host->presenter_.open(settings.window, failure_reason)) return nullptr;
     host->screenshot_folder_ = settings.screenshot_folder;
+    host->font_advice_ = settings.font_advice;
     host->refresh_period_us_ = host->presenter_.refresh_period_us();
     host->pacer_ = Pacer(host->refresh_period_us_, max_catch_up_us);
     return host;
@@ -279,11 +280,11 @@ void SdlHost::show_title_note(const std::string& title) {
 }
 
 void SdlHost::file_failed(const FileFailure& failure) {
-    say(stderr, font_failure_line(failure) + "\n");
+    say(stderr, font_failure_line("trelunax", failure, font_advice_) + "\n");
 }
 
 void SdlHost::file_read_short(const ShortRead& read) {
-    say(stderr, short_font_line(read) + "\n");
+    say(stderr, short_font_line("trelunax", read, font_advice_) + "\n");
 }
 
 // The window picture sees the new mode for itself.

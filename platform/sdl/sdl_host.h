@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/font_location.h"
 #include "platform/host.h"
 #include "platform/sdl/keyboard_input.h"
 #include "platform/sdl/pace_stats.h"
@@ -24,6 +25,7 @@ struct HostSettings {
     WindowLayout window;
     // Nothing: the program's working folder.
     std::optional<std::filesystem::path> screenshot_folder;
+    FontAdvice font_advice;
 };
 
 class SdlHost : public Host {
@@ -74,6 +76,7 @@ class SdlHost : public Host {
     Microseconds refresh_period_us_ = 0;
     Microseconds next_refresh_us_ = 0;
     std::optional<std::filesystem::path> screenshot_folder_;
+    FontAdvice font_advice_;
     Microseconds title_note_ends_us_ = 0;  // 0: the plain title
     bool icon_set_ = false;
     ClockReads clock_reads_;

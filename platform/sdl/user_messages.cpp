@@ -7,18 +7,6 @@ void say(std::FILE* stream, std::string_view text) {
     std::fflush(stream);
 }
 
-std::string font_failure_line(const FileFailure& failure) {
-    return "trelunax: cannot read the font " + failure.path.string() + ": " + failure.reason +
-           "; trelunax-mkfont --output " + failure.path.string() + " makes one";
-}
-
-std::string short_font_line(const ShortRead& read) {
-    return "trelunax: the font " + read.path.string() + " has " + std::to_string(read.got_bytes) +
-           " of its " + std::to_string(read.asked_bytes) +
-           " bytes: characters past its end are drawn empty; trelunax-mkfont --force --output " +
-           read.path.string() + " makes a whole one";
-}
-
 std::string screenshot_saved_line(const std::filesystem::path& file) {
     return "trelunax: saved " + file.string();
 }

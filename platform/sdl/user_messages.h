@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/file_service.h"
 #include "platform/machine_time.h"
 
 namespace platform::sdl {
@@ -17,11 +16,6 @@ inline constexpr Microseconds title_note_us = 4 * microseconds_per_second;
 // Writes the text to a terminal stream (stdout or stderr) at once. Plain stdio: the C++
 // streams' set-up alone would add half a megabyte to the window program's memory.
 void say(std::FILE* stream, std::string_view text);
-
-// One line: where the font was looked for, what was wrong, and how to make one.
-std::string font_failure_line(const FileFailure& failure);
-// One line: the font is there but cut short, and how to make a whole one.
-std::string short_font_line(const ShortRead& read);
 
 std::string screenshot_saved_line(const std::filesystem::path& file);
 std::string screenshot_failed_line(const std::filesystem::path& folder, const std::string& reason);

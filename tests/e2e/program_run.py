@@ -47,13 +47,17 @@ def wait_until(condition, what, limit_s=WAIT_LIMIT_S, run=None):
 
 
 class ProgramRun:
-    # font: the fixture font's bytes by default, others given, or none at all with False.
-    def __init__(self, server, extra_env=None, unset=(), arguments=(), font=None):
+    # font: the fixture font's bytes by default, others given, or none at all with False;
+    # program: another copy of the program; prepare(folder): more in the working folder.
+    def __init__(self, server, extra_env=None, unset=(), arguments=(), font=None, program=None,
+                 prepare=None):
         self.server = server
         self.folder_handle = tempfile.TemporaryDirectory(prefix="trelunax-e2e-")
         self.folder = Path(self.folder_handle.name)
         if font is not False:
             fixture_font.write_font(self.folder, font)
+        if prepare:
+            prepare(self.folder)
         env = server.env() if server else dict(os.environ)
         env.pop("SDL_VIDEODRIVER", None)
         env.setdefault("SDL_AUDIODRIVER", "dummy")
@@ -62,7 +66,7 @@ class ProgramRun:
         for name in unset:
             env.pop(name, None)
         self.started_at = time.monotonic()
-        path = program_path()
+        path = str(program or program_path())
         self.program = WatchedProcess(Path(path).name, [path, *arguments],
                                       messages_path=self.folder / "program-output.txt",
                                       cwd=self.folder, env=env)

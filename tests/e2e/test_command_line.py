@@ -4,6 +4,7 @@ an installed program's menu entry uses it, and the lines that tell the terminal 
 happened to the font and to a screenshot."""
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -57,18 +58,31 @@ class AnswersWithoutAWindowTest(unittest.TestCase):
                 versions.add(match.group(3))
         self.assertEqual(len(versions), 1, versions)
 
-    def test_a_refused_option_gives_the_usage_on_standard_error_and_status_2(self):
+    def test_a_refused_option_says_what_is_wrong_in_one_line_and_ends_with_status_2(self):
         # With no display, trying for a window would end in status 1 instead.
-        for arguments, first_line in ((["--bogus"], "trelunax: unknown option --bogus"),
-                                      (["--scale", "0"], "trelunax: --scale takes a whole "
-                                                         "number from 1 to 8, not \"0\""),
-                                      (["--help", "x"], "trelunax: unexpected argument x")):
+        for arguments, error in ((["--bogus"], "unknown option --bogus"),
+                                 (["--scale", "0"], "--scale takes a whole number from 1 to 8, "
+                                                    "not \"0\""),
+                                 (["--help", "x"], "unexpected argument x")):
             with self.subTest(arguments=arguments):
                 done = without_display(*arguments)
                 self.assertEqual((done.returncode, done.stdout), (2, ""), done.stderr)
-                lines = done.stderr.splitlines()
-                self.assertEqual(lines[0], first_line)
-                self.assertTrue(lines[1].startswith("Usage: trelunax "), done.stderr)
+                self.assertEqual(done.stderr, f"trelunax: {error} (try 'trelunax --help')\n")
+
+    def test_all_three_programs_take_a_value_after_the_option_or_after_an_equals_sign(self):
+        folder = temporary_folder(self)
+        programs = Path(program_path()).parent
+        for form in (["--output", "a.fon"], ["--output=b.fon"], ["-oc.fon"]):
+            with self.subTest(form=form):
+                done = subprocess.run([programs / "trelunax-mkfont", *form], cwd=folder,
+                                      capture_output=True, text=True, timeout=WAIT_LIMIT_S)
+                self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(sorted(p.name for p in folder.iterdir()), ["a.fon", "b.fon", "c.fon"])
+        for form in (["--folder", str(folder)], [f"--folder={folder}"]):
+            with self.subTest(form=form):
+                done = subprocess.run([programs / "trelunax-headless", *form], input="stop 0\n",
+                                      capture_output=True, text=True, timeout=WAIT_LIMIT_S)
+                self.assertEqual(done.returncode, 124, done.stderr)
 
 
 class WindowOptionsTest(WindowTestCase):
@@ -134,16 +148,57 @@ class WindowOptionsTest(WindowTestCase):
         self.assert_ends_with_status(run, 0)
 
 
+def built_font_hint(programs):
+    """What a line about the font adds for a build that made the font in its own data folder."""
+    built = programs / "share" / "trelunax"
+    if not (built / "fonty" / "kamenic8.fon").exists():
+        return ""
+    return f", or --folder {built} reads the one built with the program"
+
+
 class FontMessageTest(WindowTestCase):
     def test_no_font_folder_shows_the_help_screen_and_says_why_in_one_line(self):
         run = self.start(font=False)
         run.wait_for_window()
         wait_until(lambda: help_shown(run), "the help screen", run=run)
         looked_for = run.folder.resolve() / "fonty" / "kamenic8.fon"
+        programs = Path(program_path()).resolve().parent
         self.assertEqual(run.messages(),
                          f"trelunax: cannot read the font {looked_for}: there is no folder "
-                         f"{looked_for.parent}; trelunax-mkfont --output {looked_for} "
-                         f"makes one\n")
+                         f"{looked_for.parent}; {programs / 'trelunax-mkfont'} --output "
+                         f"{looked_for} makes one{built_font_hint(programs)}\n")
+        run.key("q")
+        self.assert_ends_with_status(run, 0)
+
+    def test_an_installed_program_reads_its_own_font_unless_the_working_folder_has_one(self):
+        prefix = temporary_folder(self)
+        (prefix / "games").mkdir()
+        installed = prefix / "games" / "trelunax"
+        shutil.copy2(program_path(), installed)
+        fixture_font.write_font(prefix / "share" / "trelunax")
+
+        run = self.start(font=False, program=installed)
+        run.wait_for_window()
+        run.key("Return")
+        wait_for_blinking(run, CURSOR)  # editor mode: the installed font was read
+        run.key("Print")  # and the screenshot goes to the working folder all the same
+        wait_until(lambda: any(SHOT_NAME.match(p.name) for p in run.folder.iterdir()),
+                   "a screenshot in the working folder", run=run)
+        run.close_window()
+        self.assert_ends_with_status(run, 0)
+        self.assertNotIn("font", run.messages())
+        self.assertEqual(sorted(p.name for p in (prefix / "share" / "trelunax").iterdir()),
+                         ["fonty"])
+
+        # A fonty folder of the user's own is the one read, and what is wrong with it is told.
+        run = self.start(font=False, program=installed,
+                         prepare=lambda folder: (folder / "fonty").mkdir())
+        run.wait_for_window()
+        wait_until(lambda: help_shown(run), "the help screen", run=run)
+        looked_for = run.folder.resolve() / "fonty" / "kamenic8.fon"
+        self.assertEqual(run.messages(),
+                         f"trelunax: cannot read the font {looked_for}: there is no such file; "
+                         f"trelunax-mkfont --output {looked_for} makes one\n")
         run.key("q")
         self.assert_ends_with_status(run, 0)
 
@@ -153,9 +208,10 @@ class FontMessageTest(WindowTestCase):
         run.key("Return")
         wait_for_blinking(run, CURSOR)  # editor mode, not the help screen
         looked_for = (run.folder / "fonty" / "kamenic8.fon").resolve()
+        maker = Path(program_path()).resolve().parent / "trelunax-mkfont"
         self.assertEqual(run.messages(),
                          f"trelunax: the font {looked_for} has {SHORT_FONT_BYTES} of its 4096 "
-                         f"bytes: characters past its end are drawn empty; trelunax-mkfont "
+                         f"bytes: characters past its end are drawn empty; {maker} "
                          f"--force --output {looked_for} makes a whole one\n")
         run.close_window()
         self.assert_ends_with_status(run, 0)

@@ -12,6 +12,7 @@
 #include "platform/failure.h"
 #include "platform/machine.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -120,15 +121,23 @@ TEST_F(LoadFontTable, AnythingButAReadableRegularFileFailsAtOnceAndCreatesNothin
 }
 
 TEST_F(LoadFontTable, AFileItMayNotReadFails) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    folder.write_file("fonty/kamenic8.fon", patterned_font());
-    fs::permissions(folder.path() / "fonty/kamenic8.fon", fs::perms::none);
-    try {
-        glyphs::load_font_table();
-        ADD_FAILURE() << "loaded";
-    } catch (const platform::Failure& failure) {
-        EXPECT_EQ(failure.number(), FailureNumber::permission_denied);
-    }
+    const auto problems =
+        testing_support::problems_as_another_user([]() -> std::vector<std::string> {
+            testing_support::TempFolder own;
+            platform::machine().working_folder = own.path();
+            own.write_file("fonty/kamenic8.fon", patterned_font());
+            fs::permissions(own.path() / "fonty/kamenic8.fon", fs::perms::none);
+            try {
+                glyphs::load_font_table();
+                return {"loaded"};
+            } catch (const platform::Failure& failure) {
+                if (failure.number() != FailureNumber::permission_denied)
+                    return {"failure " + std::to_string(static_cast<int>(failure.number()))};
+            }
+            return {};
+        });
+    if (!problems) GTEST_SKIP() << "root reads every file, and cannot give up root here";
+    EXPECT_EQ(*problems, std::vector<std::string>{});
 }
 
 }  // namespace

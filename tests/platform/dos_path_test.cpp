@@ -44,7 +44,7 @@ TEST(DosPath, MissingFolderAndMissingFileAreToldWithThePathThatIsNotThere) {
         {"fonty\\deeper\\kamenic8.fon", PathLookup::folder_missing, "Fonty/deeper"},
         {"missing\\kamenic8.fon", PathLookup::folder_missing, "missing"},
         // A file where a folder should be is no folder.
-        {"PLAIN\\x", PathLookup::folder_missing, "plain"},
+        {"PLAIN\\x", PathLookup::not_a_folder, "plain"},
     };
     for (const auto& c : cases) {
         const auto resolved = platform::resolve_dos_path(folder.path(), c.dos_path);

@@ -6,6 +6,7 @@
 #include "platform/program.h"
 #include "platform/services.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -131,20 +132,25 @@ TEST_F(MachineServices, AFileThatCannotBeOpenedIsToldToTheHostWithItsPathAndWhy)
     testing_support::TempFolder folder;
     folder.write_file("Fonty/kamenic8.fon/inside", {});  // a folder where the file should be
     folder.write_file("empty/other", {});
+    folder.write_file("plain", {});
     machine().working_folder = folder.path();
+    using platform::FileProblem;
     struct Case {
         const char* dos_path;
         FailureNumber number;
         const char* path_told;
         std::string reason;
+        FileProblem problem;
     };
     const Case cases[] = {
         {"none\\kamenic8.fon", FailureNumber::path_not_found, "none/kamenic8.fon",
-         "there is no folder " + (folder.path() / "none").string()},
+         "there is no folder " + (folder.path() / "none").string(), FileProblem::no_folder},
+        {"PLAIN\\kamenic8.fon", FailureNumber::path_not_found, "PLAIN/kamenic8.fon",
+         (folder.path() / "plain").string() + " is not a folder", FileProblem::not_a_folder},
         {"EMPTY\\kamenic8.fon", FailureNumber::file_not_found, "empty/kamenic8.fon",
-         "there is no such file"},
+         "there is no such file", FileProblem::no_file},
         {"fonty\\kamenic8.fon", FailureNumber::path_file_access_error, "Fonty/kamenic8.fon",
-         "it is not a regular file"},
+         "it is not a regular file", FileProblem::not_a_file},
     };
     for (const auto& c : cases) {
         host.file_failures.clear();
@@ -159,7 +165,46 @@ TEST_F(MachineServices, AFileThatCannotBeOpenedIsToldToTheHostWithItsPathAndWhy)
         EXPECT_EQ(told.path, folder.path() / c.path_told);
         EXPECT_EQ(told.number, c.number);
         EXPECT_EQ(told.reason, c.reason);
+        EXPECT_EQ(told.problem, c.problem) << c.dos_path;
     }
+}
+
+// A folder that may not be listed: a name in its own case still opens, any other is told as
+// the folder that cannot be read, not as a file that is not there.
+TEST_F(MachineServices, AFolderThatMayNotBeReadIsToldAsSuch) {
+    const auto problems = testing_support::problems_as_another_user([this]() {
+        std::vector<std::string> found;
+        testing_support::TempFolder folder;
+        folder.write_file("closed/kamenic8.fon", {1});
+        folder.write_file("passable/kamenic8.fon", {1});
+        std::filesystem::permissions(folder.path() / "closed", std::filesystem::perms::none);
+        std::filesystem::permissions(folder.path() / "passable",
+                                     std::filesystem::perms::owner_exec);
+        machine().working_folder = folder.path();
+        platform::close_file(platform::open_file("passable\\kamenic8.fon"));
+        const std::pair<const char*, const char*> cases[] = {
+            {"closed\\kamenic8.fon", "closed"}, {"PASSABLE\\KAMENIC8.FON", "passable"}};
+        for (const auto& [dos_path, unreadable] : cases) {
+            host.file_failures.clear();
+            try {
+                platform::open_file(dos_path);
+                found.push_back(std::string(dos_path) + " opened");
+            } catch (const platform::Failure& failure) {
+                if (failure.number() != platform::FailureNumber::permission_denied)
+                    found.push_back(std::string(dos_path) + ": failure " +
+                                    std::to_string(static_cast<int>(failure.number())));
+            }
+            const std::string reason = "cannot read the folder " +
+                                       (folder.path() / unreadable).string() +
+                                       ": Permission denied";
+            if (host.file_failures.size() != 1 || host.file_failures[0].reason != reason ||
+                host.file_failures[0].problem != platform::FileProblem::folder_unreadable)
+                found.push_back(std::string(dos_path) + ": not told as " + reason);
+        }
+        return found;
+    });
+    if (!problems) GTEST_SKIP() << "root reads every folder, and cannot give up root here";
+    EXPECT_EQ(*problems, std::vector<std::string>{});
 }
 
 }  // namespace

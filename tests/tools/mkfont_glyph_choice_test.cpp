@@ -49,16 +49,25 @@ TEST(MkfontGlyphChoice, TakesWhatTheFontLacksOrSharesFromTheFallbacksInTurn) {
         laid_out[code].bitmap = rows(static_cast<std::uint8_t>(code));
     folder.write_file("cp850.psf", tools_tests::psf1_font(laid_out, 8, UnicodeTable::absent));
 
-    const auto run = mkfont(folder.path(), {"--input", "first.psf", "--fallback", "table.psf",
-                                            "--fallback", "cp850.psf:CP850"});
+    const std::vector<std::string> arguments = {"--input",   "first.psf",  "--fallback",
+                                                "table.psf", "--fallback", "cp850.psf:CP850"};
+    const auto expected_file = tools_tests::font_file_of({{16, rows(0x10)},
+                                                          {17, rows(17)},
+                                                          {30, rows(0x20)},
+                                                          {200, rows(200)},
+                                                          {205, rows(205)},
+                                                          {206, rows(206)}});
+    // Where each glyph came from is told only when asked for.
+    const auto quiet = mkfont(folder.path(), arguments);
+    ASSERT_EQ(quiet.exit_status, 0) << quiet.errors;
+    EXPECT_EQ(quiet.errors, "");
+    EXPECT_EQ(read_bytes(folder.path() / default_output), expected_file);
+
+    auto verbose_arguments = arguments;
+    verbose_arguments.insert(verbose_arguments.end(), {"--verbose", "--force"});
+    const auto run = mkfont(folder.path(), verbose_arguments);
     ASSERT_EQ(run.exit_status, 0) << run.errors;
-    const auto file = read_bytes(folder.path() / default_output);
-    EXPECT_EQ(file, tools_tests::font_file_of({{16, rows(0x10)},
-                                               {17, rows(17)},
-                                               {30, rows(0x20)},
-                                               {200, rows(200)},
-                                               {205, rows(205)},
-                                               {206, rows(206)}}));
+    EXPECT_EQ(read_bytes(folder.path() / default_output), expected_file);
     EXPECT_TRUE(has(run.errors, "from table.psf: ► U+25BA, code 16; ▲ U+25B2, code 30\n"))
         << run.errors;
     EXPECT_TRUE(has(run.errors,
@@ -71,7 +80,7 @@ TEST(MkfontGlyphChoice, TakesWhatTheFontLacksOrSharesFromTheFallbacksInTurn) {
 TEST(MkfontGlyphChoice, DrawsBoxCharactersNoFontHasAndNamesWhatStaysBlank) {
     TempFolder folder;
     folder.write_file("first.psf", folding_font());
-    const auto run = mkfont(folder.path(), {"--input", "first.psf", "--no-fallback"});
+    const auto run = mkfont(folder.path(), {"--input", "first.psf", "--no-fallback", "-v"});
     ASSERT_EQ(run.exit_status, 0) << run.errors;
     const auto file = read_bytes(folder.path() / default_output);
     // Lines through the cell's middle, doubled ones either side of it.

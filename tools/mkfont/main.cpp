@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/command/command_line.h"
 #include "platform/version.h"
 #include "tools/mkfont/code_page.h"
 #include "tools/mkfont/console_font.h"
@@ -70,16 +71,6 @@ void write_output_file(const std::filesystem::path& path, std::span<const std::u
     }
 }
 
-// Quoted for a POSIX shell unless it is plainly safe as it stands.
-std::string shell_word(const std::string& word) {
-    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU"
-                                                "VWXYZ0123456789_-./+=:") == std::string::npos)
-        return word;
-    std::string quoted = "'";
-    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 SourceOrigin origin_of(const Options& options) {
     SourceOrigin origin;
     origin.font_path = options.input.string();
@@ -88,9 +79,9 @@ SourceOrigin origin_of(const Options& options) {
             "Debian package console-setup-linux; its console fonts are in the "
             "public domain";
     origin.remake_command = "build/trelunax-mkfont --force --display-font-source " +
-                            shell_word(options.output.string());
+                            platform::shell_word(options.output.string());
     if (!options.input_is_default)
-        origin.remake_command += " --input " + shell_word(options.input.string());
+        origin.remake_command += " --input " + platform::shell_word(options.input.string());
     return origin;
 }
 
@@ -142,13 +133,14 @@ void refuse_lacking_letters(const CodeGlyphs& glyphs, const CodeCharacters& char
                   " (--force takes them from the fallback fonts or leaves them blank)");
 }
 
+// Where glyphs came from is told only when asked for; glyphs left blank always.
 void note_sources(const CodeGlyphs& glyphs, std::span<const NamedFont> fonts,
-                  const CodeCharacters& characters, std::FILE* notes) {
-    for (std::size_t font = 1; font < fonts.size(); ++font)
+                  const CodeCharacters& characters, const Options& options, std::FILE* notes) {
+    for (std::size_t font = 1; options.verbose && font < fonts.size(); ++font)
         if (!glyphs.codes_from_font[font].empty())
             std::fprintf(notes, "trelunax-mkfont: from %s: %s\n", fonts[font].name.c_str(),
                          characters_at(glyphs.codes_from_font[font], characters, "; ").c_str());
-    if (!glyphs.codes_drawn.empty())
+    if (options.verbose && !glyphs.codes_drawn.empty())
         std::fprintf(notes, "trelunax-mkfont: drawn by rule: %s\n",
                      characters_at(glyphs.codes_drawn, characters, "; ").c_str());
     if (!glyphs.codes_without_glyph.empty())
@@ -176,7 +168,7 @@ void make_font(const Options& options, std::FILE* report, std::FILE* notes) {
             fonts.push_back(std::move(fallback));
     }
     const CodeGlyphs glyphs = glyphs_at_codes(fonts, characters, rows, choice);
-    note_sources(glyphs, fonts, characters, notes);
+    note_sources(glyphs, fonts, characters, options, notes);
     if (source) {
         const std::string text = display_font_source(glyphs, characters, origin_of(options));
         write_output_file(
@@ -215,6 +207,10 @@ int main(int argc, char** argv) {
         }
         mkfont::make_font(options, stdout, stderr);
         return exit_written;
+    } catch (const platform::UsageError& error) {
+        std::fprintf(stderr, "%s\n",
+                     platform::usage_error_line("trelunax-mkfont", error.what()).c_str());
+        return platform::usage_error_status;
     } catch (const mkfont::Refusal& refusal) {
         std::fprintf(stderr, "trelunax-mkfont: %s\n", refusal.what());
         return exit_refused;

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "tools/mkfont/refusal.h"
+#include "platform/command/command_line.h"
 
 namespace mkfont {
 namespace {
@@ -22,51 +22,86 @@ FallbackFont fallback_font(const std::string& argument) {
 
 }  // namespace
 
+enum Option : std::size_t {
+    input,
+    output,
+    display_font_source,
+    fallback,
+    no_fallback,
+    force,
+    verbose,
+    help,
+    version
+};
+constexpr platform::OptionName option_names[] = {
+    {"input", 'i', platform::TakesValue::yes},
+    {"output", 'o', platform::TakesValue::yes},
+    {"display-font-source", '\0', platform::TakesValue::yes},
+    {"fallback", '\0', platform::TakesValue::yes},
+    {"no-fallback", '\0', platform::TakesValue::no},
+    {"force", 'f', platform::TakesValue::no},
+    {"verbose", 'v', platform::TakesValue::no},
+    {"help", 'h', platform::TakesValue::no},
+    {"version", '\0', platform::TakesValue::no},
+};
+
 Options parse_options(std::span<const char* const> arguments) {
+    const platform::GivenArguments given = platform::read_arguments(option_names, arguments);
+    if (!given.operands.empty())
+        throw platform::UsageError("unexpected argument " + given.operands.front());
     Options options;
     bool output_given = false;
     bool source_given = false;
     bool fallbacks_given = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        auto value = [&]() -> std::filesystem::path {
-            if (i + 1 >= arguments.size() || std::string_view(arguments[i + 1]).empty())
-                throw Refusal(std::string(argument) + " needs a path");
-            return arguments[++i];
-        };
-        if (argument == "--input" || argument == "-i") {
-            options.input = value();
-            options.input_is_default = false;
-        } else if (argument == "--output" || argument == "-o") {
-            options.output = value();
-            output_given = true;
-        } else if (argument == "--display-font-source") {
-            options.output = value();
-            source_given = true;
-            options.product = Product::display_font_source;
-        } else if (argument == "--fallback") {
-            if (!fallbacks_given) options.fallbacks.clear();
-            options.fallbacks.push_back(fallback_font(value().string()));
-            fallbacks_given = true;
-        } else if (argument == "--no-fallback") {
-            options.fallbacks.clear();
-            fallbacks_given = true;
-        } else if (argument == "--force" || argument == "-f") {
-            options.overwrite = Overwrite::allowed;
-            options.lacking_letters = LackingLetters::accept;
-        } else if (argument == "--help" || argument == "-h") {
-            options.show_usage = true;
-        } else if (argument == "--version") {
-            options.show_version = true;
-        } else {
-            throw Refusal("unknown argument " + std::string(argument) + " (--help lists them)");
+    for (const auto& [option, value] : given.options) {
+        if (option_names[option].value == platform::TakesValue::yes && value.empty())
+            throw platform::UsageError(std::string("--") + option_names[option].long_name +
+                                       " needs a path");
+        switch (static_cast<Option>(option)) {
+            case input:
+                options.input = value;
+                options.input_is_default = false;
+                break;
+            case output:
+                options.output = value;
+                output_given = true;
+                break;
+            case display_font_source:
+                options.output = value;
+                source_given = true;
+                options.product = Product::display_font_source;
+                break;
+            case fallback:
+                if (!fallbacks_given) options.fallbacks.clear();
+                options.fallbacks.push_back(fallback_font(value));
+                fallbacks_given = true;
+                break;
+            case no_fallback:
+                options.fallbacks.clear();
+                fallbacks_given = true;
+                break;
+            case force:
+                options.overwrite = Overwrite::allowed;
+                options.lacking_letters = LackingLetters::accept;
+                break;
+            case verbose:
+                options.verbose = true;
+                break;
+            case help:
+                options.show_usage = true;
+                break;
+            case version:
+                options.show_version = true;
+                break;
         }
     }
     if (output_given && source_given)
-        throw Refusal("--output and --display-font-source name the same file; give one");
+        throw platform::UsageError(
+            "--output and --display-font-source name the same file; give one");
     const bool source = options.product == Product::display_font_source;
     if (source && fallbacks_given)
-        throw Refusal("--fallback and --no-fallback are for the font file, not the display font");
+        throw platform::UsageError(
+            "--fallback and --no-fallback are for the font file, not the display font");
     options.fallbacks_are_default = !fallbacks_given;
     if (!fallbacks_given && !source)
         options.fallbacks = {{default_fallback_font, default_fallback_code_page}};
@@ -79,7 +114,7 @@ Options parse_options(std::span<const char* const> arguments) {
 std::string usage_text() {
     return std::string(
                "Usage: trelunax-mkfont [--input FONT] [--output FILE] [--fallback FONT]...\n") +
-           "                       [--no-fallback] [--force]\n"
+           "                       [--no-fallback] [--force] [--verbose]\n"
            "       trelunax-mkfont --display-font-source FILE.cpp [--input FONT] [--force]\n"
            "\n"
            "Makes the font file TRELUNAX reads (256 records of 16 bytes: 8 glyph rows, then\n"
@@ -110,6 +145,7 @@ std::string usage_text() {
            ")\n"
            "  --no-fallback       take glyphs from the input font alone\n"
            "  -f, --force         replace an existing output file; use a font that lacks letters\n"
+           "  -v, --verbose       list the characters taken from the fallback fonts or drawn\n"
            "  --version           print the version\n"
            "\n"
            "Exit status: 0 written, 2 refused (unusable font, output exists, bad arguments),\n"

@@ -31,6 +31,8 @@ struct Options {
     bool fallbacks_are_default = true;
     Overwrite overwrite = Overwrite::never;
     LackingLetters lacking_letters = LackingLetters::refuse;
+    // Lists where each glyph not of the input font came from.
+    bool verbose = false;
     bool show_usage = false;
     bool show_version = false;
 };
@@ -43,7 +45,8 @@ inline constexpr const char* default_font_file_output = "fonty/kamenic8.fon";
 inline constexpr const char* default_fallback_font = "/usr/share/consolefonts/cp850-8x8.psf.gz";
 inline constexpr const char* default_fallback_code_page = "CP850";
 
-// The arguments after the program's name; a Refusal for what it does not understand.
+// The arguments after the program's name; a platform::UsageError for what it does not
+// understand.
 Options parse_options(std::span<const char* const> arguments);
 
 std::string usage_text();

@@ -42,11 +42,12 @@ enum class ScriptGiven { on_standard_input, as_file_name };
 
 // Runs the headless program in the folder with the script on standard input, or named.
 Outcome run_headless(const TempFolder& folder, const std::string& script,
-                     ScriptGiven given = ScriptGiven::on_standard_input) {
+                     ScriptGiven given = ScriptGiven::on_standard_input,
+                     const std::string& options = "") {
     folder.write_file("script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
     const std::string command =
         "cd " + testing_support::shell_quoted(folder.path()) + " && " +
-        testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " " +
+        testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " " + options + " " +
         (given == ScriptGiven::as_file_name ? "script.txt" : "< script.txt") +
         " > events.txt 2> errors.txt";
     const int raw = std::system(command.c_str());
@@ -116,11 +117,16 @@ TEST_F(HeadlessRun, HelpAndVersionAnswerWithoutRunningAndUnknownOptionsAreRefuse
         std::string expected_err;  // in standard error
     };
     const Case cases[] = {
-        {"--help", 0, "Usage: trelunax-headless [SCRIPT]\n", ""},
-        {"-h", 0, "Usage: trelunax-headless [SCRIPT]\n", ""},
+        {"--help", 0, "Usage: trelunax-headless [--folder DIR] [SCRIPT]\n", ""},
+        {"-h", 0, "Usage: trelunax-headless [--folder DIR] [SCRIPT]\n", ""},
         {"--version", 0, std::string("trelunax-headless ") + platform::program_version + "\n", ""},
-        {"--nope", 2, "", "unknown option --nope\nUsage: trelunax-headless [SCRIPT]\n"},
-        {"a.script b.script", 2, "", "Usage: trelunax-headless [SCRIPT]\n"},
+        // One line, pointing at --help, however the option is written.
+        {"--nope", 2, "",
+         "trelunax-headless: unknown option --nope (try 'trelunax-headless --help')\n"},
+        {"--help=yes", 2, "", "trelunax-headless: --help takes no value (try"},
+        {"x --folder", 2, "", "trelunax-headless: --folder needs a value (try"},
+        {"a.script b.script", 2, "", "one script at most, not also b.script"},
+        {"--folder /dev/null -", 2, "", "cannot use the folder /dev/null: it is not a folder\n"},
     };
     for (const auto& c : cases) {
         const std::string command = "cd " + testing_support::shell_quoted(folder.path()) + " && " +
@@ -134,6 +140,65 @@ TEST_F(HeadlessRun, HelpAndVersionAnswerWithoutRunningAndUnknownOptionsAreRefuse
         EXPECT_NE(err.find(c.expected_err), std::string::npos) << c.arguments << ": " << err;
         EXPECT_EQ(c.status == 0 ? err : out, "") << c.arguments;
     }
+}
+
+// The window's own lines: where the font was looked for and what was wrong, the maker named by
+// its place beside the program.
+TEST_F(HeadlessRun, TheFontIsReadBelowTheFolderGivenAndItsTroublesAreToldOnStandardError) {
+    const auto programs = std::filesystem::path(TRELUNAX_HEADLESS_PATH).parent_path();
+    const auto maker = programs / "trelunax-mkfont";
+    // A build holds the font it made in a folder of its own, as an installation does.
+    const auto built = programs / "share" / "trelunax";
+    const std::string built_hint =
+        std::filesystem::exists(built / "fonty" / "kamenic8.fon")
+            ? ", or --folder " + built.string() + " reads the one built with the program"
+            : "";
+    TempFolder other;
+    other.write_file("FONTY/Kamenic8.fon", testing_support::patterned_font());
+    const std::string script = "at 0.1 key Enter\nat 0.2 dump state.json\nstop 0.3\n";
+    const Outcome given = run_headless(folder, script, ScriptGiven::on_standard_input,
+                                       "--folder=" + testing_support::shell_quoted(other.path()));
+    EXPECT_EQ(given.status, 124);
+    EXPECT_EQ(given.errors, "");
+    EXPECT_NE(read_text(folder.path() / "state.json").find("\"activity\": \"editor\""),
+              std::string::npos);
+
+    std::filesystem::remove_all(folder.path() / "fonty");
+    const Outcome missing = run_headless(folder, script);
+    const auto font = folder.path() / "fonty" / "kamenic8.fon";
+    EXPECT_EQ(missing.errors, "trelunax-headless: cannot read the font " + font.string() +
+                                  ": there is no folder " + font.parent_path().string() + "; " +
+                                  maker.string() + " --output " + font.string() + " makes one" +
+                                  built_hint + "\n");
+
+    folder.write_file("fonty/kamenic8.fon", std::vector<std::uint8_t>(1000, 0xff));
+    const Outcome short_font = run_headless(folder, script);
+    EXPECT_EQ(short_font.errors, "trelunax-headless: the font " + font.string() +
+                                     " has 1000 of its 4096 bytes: characters past its end are "
+                                     "drawn empty; " +
+                                     maker.string() + " --force --output " + font.string() +
+                                     " makes a whole one\n");
+}
+
+// The command a font line suggests works pasted into a shell, in a folder whose name the
+// shell would otherwise split.
+TEST(HeadlessFontLine, TheSuggestedCommandMakesTheFontWhenPasted) {
+    TempFolder parent;
+    const auto folder = parent.path() / "my fonts 'n' things";
+    std::filesystem::create_directory(folder);
+    const std::string run = "cd " + testing_support::shell_quoted(folder) + " && " +
+                            testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) +
+                            " < /dev/null > /dev/null 2> errors.txt";
+    std::system(run.c_str());
+    const std::string line = read_text(folder / "errors.txt");
+    const auto from = line.find("; ");
+    const auto to = line.find(" makes one");
+    ASSERT_TRUE(from != line.npos && to != line.npos) << line;
+    const std::string command = line.substr(from + 2, to - from - 2);
+    ASSERT_EQ(std::system(("cd /tmp && " + command + " > /dev/null 2>&1").c_str()), 0) << command;
+    std::system(run.c_str());
+    EXPECT_EQ(read_text(folder / "errors.txt"), "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "fonty" / "kamenic8.fon"));
 }
 
 TEST_F(HeadlessRun, DumpsAndShotsShowTheStateAsItStands) {

@@ -22,6 +22,8 @@ TEST(CommandLine, OptionsInEitherFormLaterOnesWinningHelpOverVersion) {
     const Case cases[] = {
         {{}, Request::run, WindowStart::windowed, std::nullopt, std::nullopt},
         {{"--fullscreen"}, Request::run, WindowStart::fullscreen, std::nullopt, std::nullopt},
+        // Any unambiguous start of an option's name.
+        {{"--full"}, Request::run, WindowStart::fullscreen, std::nullopt, std::nullopt},
         {{"--fullscreen", "--window"},
          Request::run,
          WindowStart::windowed,
@@ -75,7 +77,7 @@ TEST(CommandLine, UnknownAndMalformedOptionsAreRefusedSayingWhatIsWrong) {
         {{"--bogus"}, "unknown option --bogus"},
         {{"-x"}, "unknown option -x"},
         {{"--Help"}, "unknown option --Help"},
-        {{"--full"}, "unknown option --full"},
+        {{"--f"}, "ambiguous option --f"},
         {{"font.fon"}, "unexpected argument font.fon"},
         {{"--scale"}, "--scale needs a value"},
         {{"--folder"}, "--folder needs a value"},

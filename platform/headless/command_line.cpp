@@ -1,0 +1,58 @@
+#include "platform/headless/command_line.h"
+
+namespace platform::headless {
+namespace {
+
+enum Option : std::size_t { folder, help, version };
+constexpr OptionName option_names[] = {
+    {"folder", '\0', TakesValue::yes},
+    {"help", 'h', TakesValue::no},
+    {"version", '\0', TakesValue::no},
+};
+
+}  // namespace
+
+CommandLine parse_command_line(std::span<const char* const> arguments) {
+    const GivenArguments given = read_arguments(option_names, arguments);
+    if (given.operands.size() > 1)
+        throw UsageError("one script at most, not also " + given.operands[1]);
+    CommandLine command;
+    if (!given.operands.empty()) command.script = given.operands.front();
+    for (const auto& [option, value] : given.options) {
+        switch (static_cast<Option>(option)) {
+            case folder:
+                if (value.empty()) throw UsageError("--folder needs a folder");
+                command.folder = std::filesystem::path(value);
+                break;
+            case help:
+                command.request = Request::usage;
+                break;
+            case version:
+                if (command.request == Request::run) command.request = Request::version;
+                break;
+        }
+    }
+    return command;
+}
+
+std::string usage_text() {
+    return "Usage: trelunax-headless [--folder DIR] [SCRIPT]\n"
+           "       trelunax-headless --help | --version\n"
+           "\n"
+           "Runs TRELUNAX with no window, no sound and a virtual clock, driven by the script in\n"
+           "SCRIPT (standard input when it is absent or -): keys, PNG shots, GIF recordings and\n"
+           "JSON state dumps at given virtual times or growth steps. Prints what happens as JSON\n"
+           "lines. The font is read from fonty/kamenic8.fon below the working folder, as trelunax\n"
+           "reads it; a font that cannot be read, or is short, gets a line on standard error.\n"
+           "\n"
+           "  --folder DIR     read the font below DIR rather than the working folder\n"
+           "  -h, --help       this text\n"
+           "  --version        the version\n"
+           "\n"
+           "Exit status: the program's own (0 when it ends through the help screen, 1 after a\n"
+           "failure it could not route there), 124 when the script's stop time came first, 3 when\n"
+           "a shot, dump or recording could not be written, 2 for a bad option or a script that\n"
+           "cannot be read or parsed.\n";
+}
+
+}  // namespace platform::headless
