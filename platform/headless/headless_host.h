@@ -61,8 +61,9 @@ class HeadlessHost : public Host {
     FontAdvice font_advice_;
 };
 
-// trelunax-headless [--folder DIR] [SCRIPT] | --help | --version: reads the script (standard input
-// for none or "-") and runs the program on the headless host; returns the exit status.
+// trelunax-headless [--folder DIR] [SCRIPT] | --help | --version: reads the script
+// (standard input for none or "-") and runs the program on the headless host; returns the
+// exit status.
 int run_headless(int argc, char** argv);
 
 }  // namespace platform::headless
