@@ -4,6 +4,7 @@
 
 #include "platform/machine.h"
 #include "platform/sdl/screen_captures.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/user_messages.h"
 #include "platform/services.h"
 #include "platform/wall_clock.h"
@@ -15,10 +16,6 @@ constexpr Microseconds microseconds_per_millisecond = 1000;
 // The window's icon is the picture at this growth step, the opening disc half overgrown: the
 // picture the installed icons are cut from (packaging/icon_picture.script.in).
 constexpr std::int64_t icon_picture_pass = 1500;
-
-KeyPress press_of(const SDL_Keysym& keysym) {
-    return {keysym.scancode, keysym.sym, keysym.mod};
-}
 
 // A wait's timeout, rounded up to whole milliseconds.
 int milliseconds_until(Microseconds now_us, Microseconds wake_us) {
@@ -186,24 +183,14 @@ void SdlHost::handle_events(const SDL_Event* first) {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT:
-            end_program(0);
-        case SDL_WINDOWEVENT:
-            handle_window_event(event.window);
-            break;
-        case SDL_KEYDOWN:
-            handle_key_down(event.key);
-            break;
-        case SDL_KEYUP:
-            keyboard_.key_up(press_of(event.key.keysym));
-            break;
-        case SDL_TEXTINPUT:
-            keyboard_.text(event.text.text, machine().keys);
-            break;
-        default:
-            break;
-    }
+    if (event.type == SDL_QUIT) end_program(0);
+    if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window);
+    const std::optional<keyboard::KeyEvent> key = key_event_of(event);
+    if (!key) return;
+    if (key->kind == keyboard::KeyEvent::Kind::press &&
+        handled_as_window_key(*key, event.key.repeat != 0))
+        return;
+    keyboard_.take(*key, machine().keys);
 }
 
 void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
@@ -214,30 +201,26 @@ void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_RESTORED:
             presenter_.redraw_all();
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            keyboard_.focus_lost();
-            break;
         default:
             break;
     }
 }
 
-void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
-    const KeyPress key = press_of(event.keysym);
-    switch (window_command_for(key)) {
-        case WindowCommand::none:
-            keyboard_.key_down(key, machine().keys);
-            return;
-        case WindowCommand::toggle_fullscreen:
-            if (!event.repeat) presenter_.toggle_fullscreen();
-            return;
-        case WindowCommand::screenshot:
-            if (!event.repeat) save_screenshot_now();
-            return;
-        case WindowCommand::record:
-            if (!event.repeat) toggle_recording();
-            return;
+bool SdlHost::handled_as_window_key(const keyboard::KeyEvent& press, bool repeated) {
+    switch (keyboard::host_key_for(press)) {
+        case keyboard::HostKey::none:
+            return false;
+        case keyboard::HostKey::toggle_fullscreen:
+            if (!repeated) presenter_.toggle_fullscreen();
+            return true;
+        case keyboard::HostKey::screenshot:
+            if (!repeated) save_screenshot_now();
+            return true;
+        case keyboard::HostKey::record:
+            if (!repeated) toggle_recording();
+            return true;
     }
+    return true;
 }
 
 void SdlHost::present_changes() {

@@ -12,7 +12,7 @@
 
 #include "platform/files/font_location.h"
 #include "platform/host.h"
-#include "platform/sdl/keyboard_input.h"
+#include "platform/keyboard/pc_keyboard.h"
 #include "platform/sdl/pace_stats.h"
 #include "platform/sdl/screen_captures.h"
 #include "platform/sdl/speaker.h"
@@ -56,7 +56,8 @@ class SdlHost : public Host {
     void handle_events(const SDL_Event* first);
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
-    void handle_key_down(const SDL_KeyboardEvent& event);
+    // Whether the key pressed is one the window keeps for itself, and if so, its work done.
+    bool handled_as_window_key(const keyboard::KeyEvent& press, bool repeated);
     void present_changes();
     void save_screenshot_now();
     void show_title_note(const std::string& title);
@@ -67,7 +68,7 @@ class SdlHost : public Host {
     WindowPresenter presenter_;
     std::unique_ptr<Speaker> speaker_;  // opened once the first picture is shown
     bool picture_shown_ = false;
-    KeyboardInput keyboard_;
+    keyboard::PcKeyboard keyboard_;
     // The machine may fall a display refresh behind before it runs on, in one go: the picture
     // changes once a refresh anyway, and the host wakes no more often than that.
     Pacer pacer_{0, max_catch_up_us};

@@ -5,7 +5,7 @@ import {toggleFullscreen} from './controls.js';
 import {wakeAudio} from './sound.js';
 
 const keyDown = 1, keyUp = 2, focusLost = 3;
-const shiftHeld = 1, ctrlHeld = 2, altHeld = 4;
+const shiftHeld = 1, ctrlHeld = 2, altHeld = 4, altGraphHeld = 8;
 
 function typedCharacter(event) {
   const characters = Array.from(event.key);
@@ -15,7 +15,7 @@ function typedCharacter(event) {
 function modifiers(event) {
   const altGraph = event.getModifierState && event.getModifierState('AltGraph');
   return (event.shiftKey ? shiftHeld : 0) | (event.ctrlKey && !altGraph ? ctrlHeld : 0) |
-         (event.altKey && !altGraph ? altHeld : 0);
+         (event.altKey && !altGraph ? altHeld : 0) | (altGraph ? altGraphHeld : 0);
 }
 
 function pageKey(event) {

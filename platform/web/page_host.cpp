@@ -34,7 +34,6 @@ void page_wait(int ms);
 namespace platform::web {
 namespace {
 
-enum EventKind { no_event = 0, key_down_event = 1, key_up_event = 2, focus_lost_event = 3 };
 constexpr int restart_request = 1;
 constexpr int record_request = 2;
 constexpr int code_buffer_size = 32;
@@ -154,20 +153,14 @@ void PageHost::take_page_events() {
     std::array<std::int32_t, 2> info{};
     for (;;) {
         const int kind = page_take_event(code.data(), code_buffer_size, info.data());
-        if (kind == no_event) return;
-        const PageKey key{code.data(), static_cast<char32_t>(info[0]),
-                          static_cast<std::uint32_t>(info[1])};
-        switch (kind) {
-            case key_down_event:
-                keyboard_.key_down(key, machine().keys);
-                break;
-            case key_up_event:
-                keyboard_.key_up(key, machine().keys);
-                break;
-            default:
-                keyboard_.focus_lost();
-                break;
+        if (kind == no_event) {
+            keyboard_.events_done(machine().keys);
+            return;
         }
+        const PageEvent event{kind, code.data(), static_cast<char32_t>(info[0]),
+                              static_cast<std::uint32_t>(info[1])};
+        for (const keyboard::KeyEvent& key : key_events_of(event))
+            keyboard_.take(key, machine().keys);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/host.h"
+#include "platform/keyboard/pc_keyboard.h"
 #include "platform/record/gif_recording.h"
 #include "platform/wall_clock.h"
 #include "platform/web/page_keys.h"
@@ -57,7 +58,7 @@ class PageHost : public Host {
     void finish_recording();
 
     PagePicture picture_;
-    PageKeyboard keyboard_;
+    keyboard::PcKeyboard keyboard_;
     Pacer pacer_{display_refresh_us, max_catch_up_us};
     ClockReads clock_reads_;
     Microseconds last_yield_us_ = 0;
