@@ -37,10 +37,15 @@ class SetupWithoutRootTest(unittest.TestCase):
         (work / "bin").mkdir(mode=0o755)
         self.sets = work / "package_sets"
         self.sets.write_text(SETS)
+        # A copy of its own: the clone may lie below a folder nobody cannot enter (root's
+        # home, or a user's made 0700).
+        self.script = work / "setup.sh"
+        shutil.copy(SETUP, self.script)
+        self.script.chmod(0o755)
         self.path = path_without(work / "bin", "sudo")
 
     def setup(self, *set_names):
-        command = ["bash", str(SETUP), *set_names]
+        command = ["bash", str(self.script), *set_names]
         if os.getuid() == 0:
             command = ["setpriv", f"--reuid={NOBODY_ID}", f"--regid={NOBODY_ID}",
                        "--clear-groups", *command]
