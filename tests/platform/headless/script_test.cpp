@@ -103,7 +103,24 @@ TEST(JsonOutput, SecondsToTheMicrosecondWithoutTrailingZeros) {
     EXPECT_EQ(seconds_text(1'250'000), "1.25");
     EXPECT_EQ(seconds_text(60'000'000), "60");
     EXPECT_EQ(seconds_text(3'000'001), "3.000001");
-    EXPECT_EQ(json_string("a\"b\\c\n"), "\"a\\\"b\\\\c\\u000a\"");
+}
+
+// Names go out as UTF-8, as a JSON reader takes them back; only quotes, backslashes and
+// control characters are escaped, and bytes that are no UTF-8 become U+FFFD.
+TEST(JsonOutput, StringsKeepTheirUtf8AndEscapeOnlyWhatJsonRequires) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\"b\\c\n\x7f", "\"a\\\"b\\\\c\\u000a\x7f\""},
+        {"/x/\u010das.png", "\"/x/\u010das.png\""},
+        {"\U0001F600 \u20ac", "\"\U0001F600 \u20ac\""},
+        {"a\xff"
+         "b",
+         "\"a\\ufffdb\""},
+        {"\xc4", "\"\\ufffd\""},                                   // cut short
+        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},                        // overlong "/"
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},             // a surrogate
+        {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // past U+10FFFF
+    };
+    for (const auto& [text, json] : cases) EXPECT_EQ(json_string(text), json) << text;
 }
 
 }  // namespace
