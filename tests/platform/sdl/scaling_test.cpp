@@ -106,14 +106,30 @@ TEST(PictureScaler, WholeMultiplesRepeatEachPixel) {
     }
 }
 
-TEST(PictureScaler, ASeamMixesItsTwoNeighbours) {
-    const std::vector<std::uint32_t> source = {0xFF000000u, 0xFFFFFFFFu};
-    PictureScaler scaler;
-    scaler.configure(2, 1, 3, 1);  // 2 -> 4 nearest -> 3 linear: the middle pixel is the seam
-    const auto target = scaled(scaler, source);
-    EXPECT_EQ(target[0], 0xFF000000u);
-    EXPECT_EQ(target[1], 0xFF7F7F7Fu);
-    EXPECT_EQ(target[2], 0xFFFFFFFFu);
+TEST(PictureScaler, ASeamMixesItsTwoNeighboursByWhereThePixelCentreFalls) {
+    struct Case {
+        std::vector<std::uint32_t> source;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        // 2 -> 4 nearest -> 3 linear: the middle pixel's centre is halfway across the seam.
+        {{0xFF000000u, 0xFFFFFFFFu}, {0xFF000000u, 0xFF7F7F7Fu, 0xFFFFFFFFu}},
+        // 4 -> 8 nearest -> 5 linear: the centres of pixels 1, 2 and 3 fall at 1.9, 3.5 and
+        // 5.1 of the 8, so the seams take 0.9, 0.5 and 0.1 of the pixel after them.
+        {{0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu},
+         {0xFF000000u, 0xFFE5E5E5u, 0xFF7F7F7Fu, 0xFF191919u, 0xFFFFFFFFu}},
+    };
+    for (const auto& c : cases) {
+        const int source_size = static_cast<int>(c.source.size());
+        const int target_size = static_cast<int>(c.expected.size());
+        // Across, then down: both axes blend alike.
+        PictureScaler across;
+        across.configure(source_size, 1, target_size, 1);
+        EXPECT_EQ(scaled(across, c.source), c.expected) << source_size << "->" << target_size;
+        PictureScaler down;
+        down.configure(1, source_size, 1, target_size);
+        EXPECT_EQ(scaled(down, c.source), c.expected) << source_size << "->" << target_size;
+    }
 }
 
 // Redrawing only the area that a change reaches gives the same as redrawing everything.
