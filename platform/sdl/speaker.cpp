@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/sdl/standard_error_muted.h"
+#include "platform/sdl/user_messages.h"
 
 namespace platform::sdl {
 namespace {
@@ -14,20 +15,26 @@ constexpr Microseconds play_out_us = 200'000;
 
 }  // namespace
 
-Speaker::Speaker() {
-    const StandardErrorMuted muted;
-    audio_started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-}
+Speaker::Speaker() = default;
 
 Speaker::~Speaker() {
     silence();
-    if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool Speaker::open_device() {
     if (device_ != 0) return true;
-    if (!audio_started_) return false;
+    if (!start_device()) {
+        // Once SDL has had its say; standard error is muted while it speaks.
+        if (!told_no_device_) say(stderr, no_audio_line(SDL_GetError()) + "\n");
+        told_no_device_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool Speaker::start_device() {
     const StandardErrorMuted muted;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = wanted_rate_hz;
     wanted.format = AUDIO_S16SYS;
@@ -37,7 +44,10 @@ bool Speaker::open_device() {
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) return false;
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     // The device starts paused: its thread calls fill only once play unpauses it.
     tones_.emplace(obtained.freq);
     return true;
@@ -66,7 +76,10 @@ void Speaker::close_when_done(Microseconds now_us) {
 }
 
 void Speaker::silence() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     device_ = 0;
     rendered_all_at_us_.reset();
 }

@@ -7,6 +7,11 @@ void say(std::FILE* stream, std::string_view text) {
     std::fflush(stream);
 }
 
+std::string no_audio_line(const std::string& reason) {
+    return "trelunax: no audio device (" + (reason.empty() ? "none found" : reason) +
+           "): the tones are silent";
+}
+
 std::string screenshot_saved_line(const std::filesystem::path& file) {
     return "trelunax: saved " + file.string();
 }

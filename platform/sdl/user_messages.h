@@ -17,6 +17,9 @@ inline constexpr Microseconds title_note_us = 4 * microseconds_per_second;
 // streams' set-up alone would add half a megabyte to the window program's memory.
 void say(std::FILE* stream, std::string_view text);
 
+// The tones have nowhere to sound, and why.
+std::string no_audio_line(const std::string& reason);
+
 std::string screenshot_saved_line(const std::filesystem::path& file);
 std::string screenshot_failed_line(const std::filesystem::path& folder, const std::string& reason);
 
