@@ -170,6 +170,17 @@ def window_rows(window):
         entry = row(figure, mine[0] * scale, reference + "; range " + spread(mine, scale, "%.2f"),
                     "0", mine[0] <= limit, "plain")
         rows.append(entry)
+    # As a user's machine runs it: SDL's own pick of audio driver (ALSA where no sound server
+    # runs), whose threads must not wake the help screen either.
+    own_audio_runs = ours.get("help_own_audio", [])
+    figure = ("wake-ups a second of trelunax on the help screen, the audio driver SDL picks "
+              "(no events)")
+    mine = median_range(own_audio_runs, "wakeups_per_s")
+    if mine is None:
+        rows.append(not_measured(figure, "0", "0", reason_of(own_audio_runs, general)))
+    else:
+        rows.append(row(figure, mine[0], "range " + spread(mine, 1, "%.2f"), "0",
+                        mine[0] <= 0.5, "plain"))
     ratio_row("peak resident memory of trelunax growing, to the floor's", "growing", "peak_mib",
               "<= 1.3x", 1.3, 1, "%.1f", "MiB")
     for state, delay in (("growing", 0), ("growing_500", 500)):

@@ -5,7 +5,8 @@ For trelunax and for bench/window_floor (a plain SDL 2 program showing the same 
 changes through the same surface path), each state runs in a process of its own on a fresh
 Xvfb whose desktop only fits the window at scale 1, five times: growing at delay 0, in editor
 mode (the bar blinking at 10 Hz) and on the help screen; trelunax also growing at delay 500,
-for the pace. Over each measuring window it takes the CPU share of the program (all its
+for the pace, and on the help screen with the audio driver SDL picks for itself (where no
+sound server runs, ALSA), as on a user's machine, beside the dummy driver of the others. Over each measuring window it takes the CPU share of the program (all its
 threads, /proc/PID/stat) and of the X server, the program's wake-ups (voluntary context
 switches of all its threads, /proc/PID/task/*/status) and its peak resident memory (VmHWM).
 Keys are typed with xdotool after focusing the window, and trelunax's state is checked in the
@@ -44,6 +45,7 @@ XWD_COLOUR_BYTES = 12
 XWD_LSB_FIRST = 0
 BYTES_PER_PIXEL = 4
 STATES = ("growing", "editor", "help")
+HELP_OWN_AUDIO = "help_own_audio"  # the help screen, the audio driver SDL picks
 XVFB_ATTEMPTS = 5
 XVFB_DISPLAYS = (200, 900)
 
@@ -156,6 +158,11 @@ def latest_stats(path):
     return None
 
 
+def state_audio_driver(name):
+    """The audio driver a run is given: SDL's own choice (None) for the state that asks."""
+    return None if name.startswith("trelunax-" + HELP_OWN_AUDIO) else AUDIO_DRIVER
+
+
 class Run:
     """One program in its own process on its own Xvfb, typed at with focus."""
 
@@ -167,6 +174,8 @@ class Run:
         self.stats_path = os.path.join(work_dir, name + "-stats")
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER=AUDIO_DRIVER,
                         TRELUNAX_STATS_FILE=self.stats_path, **env_extra)
+        if state_audio_driver(name) is None:
+            self.env.pop("SDL_AUDIODRIVER")
         self.started_s = time.monotonic()
         self.process = subprocess.Popen(command["argv"], cwd=command["cwd"], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -256,7 +265,7 @@ def run_trelunax(program, run_dir, work_dir, name, state, figures):
         if state == "editor":
             run.keys("Return")
             checked = run.wait_for_activity("editor")
-        elif state == "help":
+        elif state in ("help", HELP_OWN_AUDIO):
             run.keys("Escape")
             checked = run.wait_for_activity("help")
         time.sleep(SETTLE_S)
@@ -318,7 +327,7 @@ def measure(figures, build_dir):
         runs = figures.setdefault("runs", {"trelunax": {}, "floor": {}})
         # The two subjects in turn, so that both see the same load on the machine.
         for number in range(RUNS):
-            for state in STATES + ("growing_500",):
+            for state in STATES + ("growing_500", HELP_OWN_AUDIO):
                 name = "trelunax-%s-%d" % (state, number)
                 attempt(runs["trelunax"], state, lambda suffix: run_trelunax(
                     program, run_dir, work_dir, name + suffix, state, figures))
