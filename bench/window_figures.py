@@ -6,9 +6,10 @@ changes through the same surface path), each state runs in a process of its own 
 Xvfb whose desktop only fits the window at scale 1, five times: growing at delay 0, in editor
 mode (the bar blinking at 10 Hz) and on the help screen; trelunax also growing at delay 500,
 for the pace, and on the help screen with the audio driver SDL picks for itself (where no
-sound server runs, ALSA), as on a user's machine, beside the dummy driver of the others. Over each measuring window it takes the CPU share of the program (all its
-threads, /proc/PID/stat) and of the X server, the program's wake-ups (voluntary context
-switches of all its threads, /proc/PID/task/*/status) and its peak resident memory (VmHWM).
+sound server runs, ALSA), as on a user's machine, beside the dummy driver of the others.
+Over each measuring window it takes the CPU share of the program (all its threads,
+/proc/PID/stat) and of the X server, the program's wake-ups (voluntary context switches of
+all its threads, /proc/PID/task/*/status) and its peak resident memory (VmHWM).
 Keys are typed with xdotool after focusing the window, and trelunax's state is checked in the
 stats file it writes when TRELUNAX_STATS_FILE names one (JSON lines with wall_us, passes and
 activity). The start to the first frame is taken from Xvfb's frame buffer file.
