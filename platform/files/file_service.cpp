@@ -111,6 +111,27 @@ std::filesystem::path path_shown(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::optional<std::string> read_regular_file(const std::filesystem::path& path,
+                                             std::size_t most_bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        text.emplace(most_bytes, '\0');
+        std::size_t total = 0;
+        while (total < most_bytes) {
+            const ssize_t got = ::read(fd, text->data() + total, most_bytes - total);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            total += static_cast<std::size_t>(got);
+        }
+        text->resize(total);
+    }
+    ::close(fd);
+    return text;
+}
+
 void OpenFiles::fail(const std::filesystem::path& path, FailureNumber number, std::string reason,
                      FileProblem problem) const {
     if (listener_) listener_({path_shown(path), number, std::move(reason), problem});

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +65,11 @@ struct ShortRead {
     std::size_t asked_bytes;
     std::size_t got_bytes;
 };
+
+// The start of a regular file, up to `most_bytes`; nothing when the path names anything else
+// (a FIFO, a device: nothing waits on one) or cannot be read.
+std::optional<std::string> read_regular_file(const std::filesystem::path& path,
+                                             std::size_t most_bytes);
 
 class OpenFiles {
   public:

@@ -5,11 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/files/file_service.h"
 #include "platform/files/whole_file.h"
 #include "platform/image/frame_pixels.h"
 #include "platform/image/png_file.h"
@@ -21,6 +22,8 @@ namespace platform::sdl {
 namespace {
 
 constexpr std::string_view pictures_variable = "XDG_PICTURES_DIR";
+// Far more than the file's few lines; a bound on what a wrong file can cost.
+constexpr std::size_t user_dirs_most_bytes = 64 * 1024;
 
 std::filesystem::path home_folder(const EnvironmentLookup& environment) {
     if (const auto home = environment("HOME"); home && !home->empty()) return *home;
@@ -48,7 +51,8 @@ std::optional<std::string> shell_value(std::string_view text) {
 }
 
 std::optional<std::string> pictures_in_user_dirs(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    // Only a regular file: a FIFO in its place would hold the program before its window.
+    std::istringstream in(read_regular_file(file, user_dirs_most_bytes).value_or(""));
     std::optional<std::string> found;
     for (std::string line; std::getline(in, line);) {
         std::string_view rest = line;

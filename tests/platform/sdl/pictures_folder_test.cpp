@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <string>
@@ -89,6 +90,20 @@ TEST_F(PicturesFolder, TheUserDirsFileAsItsShellReadsItElseTheEnvironmentElseHom
         variables["HOME"] = home.string();
         EXPECT_EQ(found().lexically_normal(), c.expected.lexically_normal()) << c.what;
     }
+}
+
+// Only a regular file is read: opening a FIFO in its place would wait for a writer.
+TEST_F(PicturesFolder, AFifoOrAFolderInTheFilesPlaceIsNoFileAndIsNotWaitedOn) {
+    const auto from_environment = folder.path() / "pictures";
+    std::filesystem::create_directories(from_environment);
+    variables["HOME"] = home.string();
+    variables["XDG_PICTURES_DIR"] = from_environment.string();
+    std::filesystem::create_directories(home / ".config");
+    ASSERT_EQ(::mkfifo((home / ".config" / "user-dirs.dirs").c_str(), 0600), 0);
+    EXPECT_EQ(found(), from_environment);
+    std::filesystem::remove(home / ".config" / "user-dirs.dirs");
+    std::filesystem::create_directory(home / ".config" / "user-dirs.dirs");
+    EXPECT_EQ(found(), from_environment);
 }
 
 TEST_F(PicturesFolder, XdgConfigHomeIsWhereTheFileIs) {
