@@ -15,6 +15,11 @@ PixelRect letterbox(int window_width, int window_height) {
     return {(window_width - width) / 2, (window_height - height) / 2, width, height};
 }
 
+int largest_fitting_scale(int usable_width, int usable_height, int picture_width,
+                          int picture_height) {
+    return std::max(1, std::min(usable_width / picture_width, usable_height / picture_height));
+}
+
 std::vector<AxisSample> axis_samples(int source_size, int target_size) {
     std::vector<AxisSample> samples;
     if (source_size <= 0 || target_size <= 0) return samples;

@@ -28,6 +28,10 @@ inline constexpr int blend_one = 256;
 // The largest 4:3 rectangle that fits the window, centred; the rest is black bars.
 PixelRect letterbox(int window_width, int window_height);
 
+// The largest whole multiple of the picture that fits the desktop's usable area, at least 1.
+int largest_fitting_scale(int usable_width, int usable_height, int picture_width,
+                          int picture_height);
+
 // One picture pixel along an axis: source pixel `first`, blended with `second` by
 // weight / blend_one. weight 0 means `first` alone, and then second == first.
 struct AxisSample {

@@ -7,6 +7,12 @@ void say(std::FILE* stream, std::string_view text) {
     std::fflush(stream);
 }
 
+std::string scale_too_large_line(int asked, int used, int desktop_width, int desktop_height) {
+    return "trelunax: --scale " + std::to_string(asked) + " does not fit the desktop (" +
+           std::to_string(desktop_width) + " x " + std::to_string(desktop_height) +
+           "): the window opens at scale " + std::to_string(used);
+}
+
 std::string no_audio_line(const std::string& reason) {
     return "trelunax: no audio device (" + (reason.empty() ? "none found" : reason) +
            "): the tones are silent";

@@ -17,6 +17,8 @@ inline constexpr Microseconds title_note_us = 4 * microseconds_per_second;
 // streams' set-up alone would add half a megabyte to the window program's memory.
 void say(std::FILE* stream, std::string_view text);
 
+std::string scale_too_large_line(int asked, int used, int desktop_width, int desktop_height);
+
 // The tones have nowhere to sound, and why.
 std::string no_audio_line(const std::string& reason);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/image/frame_pixels.h"
+#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/standard_error_muted.h"
 #include "platform/sdl/user_messages.h"
 #include "platform/vga/video_mode.h"
@@ -50,10 +51,17 @@ bool start_video(std::string& failure_reason) {
     return true;
 }
 
-int largest_scale_fitting_desktop() {
+// The scale asked for, or the largest that fits the desktop; a scale too large for it gives
+// way to that, with a line on standard error (a title bar off the screen cannot be grabbed).
+int window_scale(std::optional<int> asked) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / picture_width, usable.h / picture_height_max));
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked.value_or(1);
+    const int fitting =
+        largest_fitting_scale(usable.w, usable.h, picture_width, picture_height_max);
+    if (!asked) return fitting;
+    if (*asked > fitting)
+        say(stderr, scale_too_large_line(*asked, fitting, usable.w, usable.h) + "\n");
+    return std::min(*asked, fitting);
 }
 
 }  // namespace
@@ -67,7 +75,7 @@ bool WindowPresenter::open(const WindowLayout& layout, std::string& failure_reas
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!start_video(failure_reason)) return false;
     video_started_ = true;
-    const int scale = layout.scale.value_or(largest_scale_fitting_desktop());
+    const int scale = window_scale(layout.scale);
     // Started on the full screen, the window keeps its size for when it leaves it.
     const Uint32 fullscreen =
         layout.start == WindowStart::fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;

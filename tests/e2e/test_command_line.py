@@ -96,6 +96,17 @@ class WindowOptionsTest(WindowTestCase):
         run.close_window()
         self.assert_ends_with_status(run, 0)
 
+    def test_a_scale_larger_than_the_desktop_gives_way_to_the_largest_that_fits(self):
+        run = self.start(arguments=["--scale=8"])
+        run.wait_for_window()
+        # 1600 x 1000 takes twice 640 x 480, not three times.
+        self.assertEqual(run.geometry()[2:], (1280, 960))
+        self.assertEqual(run.messages(),
+                         f"trelunax: --scale 8 does not fit the desktop ({SCREEN_WIDTH} x "
+                         f"{SCREEN_HEIGHT}): the window opens at scale 2\n")
+        run.close_window()
+        self.assert_ends_with_status(run, 0)
+
     def test_folder_reads_the_font_there_and_screenshots_go_to_the_pictures_folder(self):
         data = temporary_folder(self)
         fixture_font.write_font(data)

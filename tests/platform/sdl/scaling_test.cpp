@@ -21,6 +21,13 @@ TEST(Letterbox, TheLargest4To3PictureCentred) {
         EXPECT_EQ(letterbox(c.width, c.height), c.expected) << c.width << "x" << c.height;
 }
 
+TEST(LargestFittingScale, TheLargestWholeMultipleThatFitsAndOneWhenNoneDoes) {
+    EXPECT_EQ(largest_fitting_scale(1600, 1000, 640, 480), 2);
+    EXPECT_EQ(largest_fitting_scale(1920, 1440, 640, 480), 3);
+    EXPECT_EQ(largest_fitting_scale(3840, 1000, 640, 480), 2);  // the height decides
+    EXPECT_EQ(largest_fitting_scale(800, 400, 640, 480), 1);
+}
+
 TEST(AxisSamples, WholeMultiplesAreNearestOnly) {
     for (const int factor : {1, 2, 3}) {
         const auto samples = axis_samples(480, 480 * factor);
