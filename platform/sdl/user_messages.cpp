@@ -39,7 +39,8 @@ std::string recording_failed_line(const std::filesystem::path& folder, const std
 }
 
 std::string title_saved(const std::filesystem::path& file) {
-    return std::string(window_title) + " - saved " + file.filename().string();
+    return std::string(window_title) + " - saved " + file.filename().string() + " in " +
+           file.parent_path().string();
 }
 
 std::string title_not_saved() {

@@ -130,7 +130,7 @@ class WindowOptionsTest(WindowTestCase):
         wait_until(lambda: f"trelunax: saved {shot}\n" in run.messages(),
                    "the file's name on standard output", run=run)
         self.assertEqual(run.server.xdotool("getwindowname", run.window).strip(),
-                         f"TRELUNAX - saved {shot.name}")
+                         f"TRELUNAX - saved {shot.name} in {pictures}")
         wait_until(lambda: run.server.xdotool("getwindowname", run.window).strip() == "TRELUNAX",
                    "the plain title again", run=run)
         self.assertEqual(sorted(p.name for p in data.iterdir()), ["fonty"])
@@ -193,11 +193,16 @@ class FontMessageTest(WindowTestCase):
         run.key("Return")
         wait_for_blinking(run, CURSOR)  # editor mode: the installed font was read
         run.key("Print")  # and the screenshot goes to the working folder all the same
-        wait_until(lambda: any(SHOT_NAME.match(p.name) for p in run.folder.iterdir()),
-                   "a screenshot in the working folder", run=run)
+        shot = wait_until(lambda: [p for p in run.folder.iterdir() if SHOT_NAME.match(p.name)],
+                          "a screenshot in the working folder", run=run)[0]
+        # Named in whole: the working folder need not be where the user typed make.
+        wait_until(lambda: f"trelunax: saved {shot.resolve()}\n" in run.messages(),
+                   "the whole path on standard output", run=run)
+        self.assertEqual(run.server.xdotool("getwindowname", run.window).strip(),
+                         f"TRELUNAX - saved {shot.name} in {run.folder.resolve()}")
         run.close_window()
         self.assert_ends_with_status(run, 0)
-        self.assertNotIn("font", run.messages())
+        self.assertNotIn("cannot read the font", run.messages())
         self.assertEqual(sorted(p.name for p in (prefix / "share" / "trelunax").iterdir()),
                          ["fonty"])
 
