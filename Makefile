@@ -106,7 +106,7 @@ web: setup-web programs
 	@build/release/trelunax-mkfont --output build/web/fonty/kamenic8.fon >/dev/null 2>&1
 
 serve: web
-	@scripts/serve.sh build/web $(SERVE_PORT)
+	@scripts/serve.py build/web $(SERVE_PORT)
 
 # Without git the file list would be empty and the check would pass on nothing.
 check-format:
