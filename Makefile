@@ -89,8 +89,10 @@ run: programs
 	@[ -e run/fonty/kamenic8.fon ] || (cd run && ../build/trelunax-mkfont)
 	cd run && ../build/trelunax
 
+# CMake's list of every file, one a line, goes unprinted; where the programs went is said.
 install: setup-run release
-	cmake --install build/release --prefix $(PREFIX)
+	@cmake --install build/release --prefix $(PREFIX) >/dev/null
+	@scripts/install_summary.py build/release/install_manifest.txt
 
 deb: setup-deb release
 	@cd build/release && cpack -G DEB
