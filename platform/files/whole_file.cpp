@@ -6,12 +6,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <system_error>
 
 namespace platform {
 namespace {
 
 constexpr mode_t new_file_mode = 0666;
-constexpr const char* temporary_pattern = ".trelunax-XXXXXX";
+// The temporary file is the file's name, random characters and this ending; a long name is
+// cut so that the whole stays within what a folder entry may hold.
+constexpr std::string_view temporary_ending = ".part";
+constexpr std::string_view temporary_random = ".XXXXXX";
+constexpr std::size_t longest_name_kept = 200;
 
 WriteResult failed(int error) {
     return {WriteOutcome::failed, std::strerror(error)};
@@ -29,12 +35,41 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+std::string temporary_pattern(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    const std::string name = file.filename().string().substr(0, longest_name_kept);
+    return ((folder.empty() ? "." : folder) / name).string() + std::string(temporary_random) +
+           std::string(temporary_ending);
+}
+
 }  // namespace
 
-WholeFile::WholeFile(const std::filesystem::path& folder)
-    : temporary_(((folder.empty() ? "." : folder) / temporary_pattern).string()),
-      state_{WriteOutcome::written, {}} {
-    const int fd = ::mkstemp(temporary_.data());
+std::string unreplaceable_reason(const std::filesystem::path& file) {
+    using std::filesystem::file_type;
+    std::error_code error;
+    switch (std::filesystem::symlink_status(file, error).type()) {
+        case file_type::none:
+        case file_type::not_found:
+        case file_type::regular:
+        case file_type::symlink:
+            return {};
+        case file_type::directory:
+            return std::strerror(EISDIR);
+        case file_type::block:
+        case file_type::character:
+            return "Not a regular file (a device)";
+        case file_type::fifo:
+            return "Not a regular file (a FIFO)";
+        case file_type::socket:
+            return "Not a regular file (a socket)";
+        default:
+            return "Not a regular file";
+    }
+}
+
+WholeFile::WholeFile(const std::filesystem::path& file)
+    : temporary_(temporary_pattern(file)), state_{WriteOutcome::written, {}} {
+    const int fd = ::mkstemps(temporary_.data(), static_cast<int>(temporary_ending.size()));
     if (fd < 0) {
         state_ = failed(errno);
         temporary_.clear();
@@ -91,6 +126,9 @@ WriteResult WholeFile::take_name(const std::filesystem::path& file, Overwrite ov
         // File systems without hard links: the name was free a moment ago.
         if (error != EPERM && error != ENOTSUP && error != ENOSYS) return failed(error);
     }
+    // Checked again at the last moment: a recording's name may have been taken meanwhile.
+    if (const std::string reason = unreplaceable_reason(file); !reason.empty())
+        return {WriteOutcome::failed, reason};
     if (std::rename(temporary_.c_str(), name.c_str()) != 0) return failed(errno);
     temporary_.clear();
     return state_;
@@ -98,7 +136,10 @@ WriteResult WholeFile::take_name(const std::filesystem::path& file, Overwrite ov
 
 WriteResult write_whole_file(const std::filesystem::path& file, Overwrite overwrite,
                              const ContentsWriter& contents) {
-    WholeFile whole(file.parent_path());
+    if (overwrite == Overwrite::allowed)
+        if (const std::string reason = unreplaceable_reason(file); !reason.empty())
+            return {WriteOutcome::failed, reason};
+    WholeFile whole(file);
     const WriteResult written = whole.write(contents);
     if (written.outcome != WriteOutcome::written) return written;
     return whole.take_name(file, overwrite);

@@ -1,6 +1,9 @@
 #pragma once
 // Writing a file whole or not at all: the bytes go to a temporary file beside it, which
-// takes the file's name only once they are all written. A write that fails leaves nothing.
+// takes the file's name only once they are all written. A write that fails leaves nothing;
+// a write cut short by the end of the process leaves the temporary file, named after the
+// file and ending in ".part". Only a regular file is replaced, and a symbolic link in the
+// file's place is replaced itself, never followed.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -20,10 +23,14 @@ struct WriteResult {
 // Writes the contents into the stream; false when it could not write them all.
 using ContentsWriter = std::function<bool(std::FILE*)>;
 
+// Why an existing file of this name may not be replaced: empty when there is none or it is a
+// regular file or a symbolic link, else the reason in words (a folder, a device, a FIFO...).
+std::string unreplaceable_reason(const std::filesystem::path& file);
+
 class WholeFile {
   public:
-    // An empty temporary file in this folder.
-    explicit WholeFile(const std::filesystem::path& folder);
+    // An empty temporary file beside the file it is for, named after it.
+    explicit WholeFile(const std::filesystem::path& file);
     // The temporary file is removed unless it took a name.
     ~WholeFile();
     WholeFile(const WholeFile&) = delete;
@@ -36,7 +43,8 @@ class WholeFile {
     std::FILE* stream() const { return stream_; }
     const WriteResult& state() const { return state_; }
     // The written file takes this name, in the folder it was made in; with Overwrite::never
-    // an existing file keeps the name (name_taken) and another may be tried.
+    // an existing file keeps the name (name_taken) and another may be tried; with
+    // Overwrite::allowed one that may not be replaced fails.
     WriteResult take_name(const std::filesystem::path& file, Overwrite overwrite);
 
   private:

@@ -9,8 +9,15 @@ namespace {
 
 class FileOutput : public RecordingOutput {
   public:
+    // The temporary file is named after the first name; one that may not be replaced is
+    // refused before anything is written.
     FileOutput(const std::filesystem::path& folder, FileNames names, Overwrite overwrite)
-        : names_(std::move(names)), overwrite_(overwrite), file_(std::in_place, folder) {
+        : names_(std::move(names)), overwrite_(overwrite) {
+        const std::filesystem::path first = names_(0);
+        if (overwrite == Overwrite::allowed)
+            if (const std::string reason = unreplaceable_reason(first); !reason.empty())
+                throw RecordingError(reason);
+        file_.emplace(folder / first.filename());
         if (file_->stream() == nullptr) throw RecordingError(file_->state().reason);
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where a recording's bytes go. A file is written as a whole file: under a temporary name in
 // its folder, put in place only when the recording is finished, so that a recording that
-// fails or is never finished leaves no file behind.
+// fails leaves no file behind (one the process could not finish is left as its ".part").
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -145,7 +145,7 @@ std::string timestamped_name(const std::tm& local_time, int attempt, const char*
 SavedScreenshot save_screenshot(const VgaAdapter& adapter, const std::filesystem::path& folder,
                                 const std::tm& local_time) {
     const std::vector<std::uint8_t> rgb = picture_rgb(adapter);
-    WholeFile picture(folder);
+    WholeFile picture(folder / timestamped_name(local_time, 0, "png"));
     WriteResult result = picture.write([&](std::FILE* out) {
         return write_png_rgb(out, screenshot_width, screenshot_height, rgb);
     });

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -186,6 +189,62 @@ TEST(Mkfont, ReplacesAnExistingFileOnlyWhenForced) {
     const auto forced = mkfont(folder.path(), {"--input", "font.psf", "--force", "--no-fallback"});
     EXPECT_EQ(forced.exit_status, 0) << forced.errors;
     EXPECT_EQ(read_bytes(folder.path() / default_output), tools_tests::font_file_of({}));
+}
+
+// Even forced, it never writes into what is not a regular file, nor through a link: the link
+// itself is replaced and the file it names left as it was.
+TEST(Mkfont, ForcedItReplacesOnlyARegularFileOrALinkItself) {
+    TempFolder folder;
+    folder.write_file("font.psf", tools_tests::psf2_font(code_page_fixture(), 8, 8));
+    folder.write_file("elsewhere.fon", {'k', 'e', 'e', 'p'});
+    fs::create_symlink("elsewhere.fon", folder.path() / "link.fon");
+    ASSERT_EQ(::mkfifo((folder.path() / "fifo.fon").c_str(), 0600), 0);
+    fs::create_directory(folder.path() / "folder.fon");
+    std::vector<std::pair<std::string, fs::file_type>> kept = {
+        {"fifo.fon", fs::file_type::fifo}, {"folder.fon", fs::file_type::directory}};
+    // The null device's node, made here where the system lets this user make one.
+    if (::mknod((folder.path() / "device.fon").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        kept.emplace_back("device.fon", fs::file_type::character);
+    for (const auto& [name, type] : kept) {
+        const auto run =
+            mkfont(folder.path(), {"--input", "font.psf", "--force", "--no-fallback", "-o", name});
+        EXPECT_EQ(run.exit_status, refused) << name;
+        EXPECT_NE(run.errors.find("cannot replace " + name + ": "), std::string::npos)
+            << run.errors;
+        EXPECT_EQ(fs::symlink_status(folder.path() / name).type(), type) << name;
+    }
+    const auto linked = mkfont(
+        folder.path(), {"--input", "font.psf", "--force", "--no-fallback", "-o", "link.fon"});
+    EXPECT_EQ(linked.exit_status, 0) << linked.errors;
+    EXPECT_EQ(fs::symlink_status(folder.path() / "link.fon").type(), fs::file_type::regular);
+    EXPECT_EQ(read_bytes(folder.path() / "link.fon"), tools_tests::font_file_of({}));
+    EXPECT_EQ(read_text(folder.path() / "elsewhere.fon"), "keep");
+    EXPECT_EQ(listing(folder.path()).size(), kept.size() + 3);
+}
+
+// A write the system cuts short (here: a limit on the size of files it may write) leaves the
+// old font whole and nothing beside it.
+TEST(Mkfont, AFailedWriteLeavesTheOldFontAsItWas) {
+    TempFolder folder;
+    folder.write_file("font.psf", tools_tests::psf2_font(code_page_fixture(), 8, 8));
+    const std::vector<std::uint8_t> old_font(100, 'o');
+    folder.write_file(default_output, old_font);
+    const std::set<std::string> before = listing(folder.path());
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{1024, limit.rlim_max};
+    // Over the limit a write fails instead of ending the process.
+    const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto run = mkfont(folder.path(), {"--input", "font.psf", "--force", "--no-fallback"});
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, signal_before);
+    EXPECT_EQ(run.exit_status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("cannot write " + default_output.string() + ": File too large"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(read_bytes(folder.path() / default_output), old_font);
+    EXPECT_EQ(listing(folder.path()), before);
 }
 
 TEST(Mkfont, WritesTheDisplayFontAsSourceNamingItsOriginAndTheCommandThatRemakesIt) {

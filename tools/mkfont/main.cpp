@@ -1,9 +1,6 @@
 // trelunax-mkfont: makes TRELUNAX's font file, or the display font's source, from a console
 // font.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "platform/command/command_line.h"
+#include "platform/files/whole_file.h"
 #include "platform/version.h"
 #include "tools/mkfont/code_page.h"
 #include "tools/mkfont/console_font.h"
@@ -21,14 +19,10 @@
 namespace mkfont {
 namespace {
 
-// A write that fails partway; what had been written is removed.
+// A write that fails; what was there before is left as it was.
 class WriteFailure : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
-};
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 [[noreturn]] void fail(const std::filesystem::path& path, const std::string& why) {
@@ -39,36 +33,34 @@ struct FileCloser {
     throw Refusal(path.string() + " exists; --force replaces it");
 }
 
-// A Refusal when the file exists, even as a dangling link, and overwrite is Overwrite::never.
+// A Refusal when there is something in the file's place that is never replaced (a folder, a
+// device...), or anything at all, even a dangling link, and overwrite is Overwrite::never.
 void refuse_existing(const std::filesystem::path& path, Overwrite overwrite) {
+    if (const std::string reason = platform::unreplaceable_reason(path); !reason.empty())
+        throw Refusal("cannot replace " + path.string() + ": " + reason);
     std::error_code error;
     if (overwrite == Overwrite::never && std::filesystem::symlink_status(path, error).type() !=
                                              std::filesystem::file_type::not_found)
         refuse_replacing(path);
 }
 
-// Creates the folders on the way, then the file; a Refusal as above, a WriteFailure when the
-// system will not have it.
+// Creates the folders on the way, then the file, whole: its bytes go to a file beside it that
+// takes its name once complete, so that a failed write leaves the old file. A link in its
+// place is replaced, not followed. A Refusal as above, a WriteFailure when the system will not
+// have it.
 void write_output_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                        Overwrite overwrite) {
     refuse_existing(path, overwrite);
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
     if (error) fail(path, error.message());
-    // "x": created here or not at all, so a file that appeared meanwhile stays as it was.
-    std::unique_ptr<std::FILE, FileCloser> file(
-        std::fopen(path.c_str(), overwrite == Overwrite::allowed ? "wb" : "wbx"));
-    if (!file) {
-        if (errno == EEXIST) refuse_replacing(path);
-        fail(path, std::strerror(errno));
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-        const int cause = errno;
-        std::filesystem::remove(path, error);
-        fail(path, std::strerror(cause));
-    }
+    const platform::WriteResult result =
+        platform::write_whole_file(path, overwrite, [bytes](std::FILE* out) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        });
+    // A file that appeared meanwhile stays as it was.
+    if (result.outcome == platform::WriteOutcome::name_taken) refuse_replacing(path);
+    if (result.outcome == platform::WriteOutcome::failed) fail(path, result.reason);
 }
 
 SourceOrigin origin_of(const Options& options) {

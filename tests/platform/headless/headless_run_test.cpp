@@ -1,3 +1,5 @@
+#include "tests/platform/headless/headless_run.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -18,43 +20,7 @@ namespace {
 
 using testing_support::TempFolder;
 
-struct Outcome {
-    int status;
-    std::vector<std::string> events;
-    std::string errors;
-};
-
-std::string read_text(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-enum class ScriptGiven { on_standard_input, as_file_name };
-
-// Runs the headless program in the folder with the script on standard input, or named.
-Outcome run_headless(const TempFolder& folder, const std::string& script,
-                     ScriptGiven given = ScriptGiven::on_standard_input,
-                     const std::string& options = "") {
-    folder.write_file("script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
-    const std::string command =
-        "cd " + testing_support::shell_quoted(folder.path()) + " && " +
-        testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " " + options + " " +
-        (given == ScriptGiven::as_file_name ? "script.txt" : "< script.txt") +
-        " > events.txt 2> errors.txt";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
-            lines_of(read_text(folder.path() / "events.txt")),
-            read_text(folder.path() / "errors.txt")};
-}
+using namespace headless_tests;
 
 class HeadlessRun : public ::testing::Test {
   protected:
@@ -270,7 +236,7 @@ TEST_F(HeadlessRun, AShotOrDumpThatCannotBeWrittenEndsTheRunWithStatus3AndLeaves
         {"at 0.5 shot missing/x.png\n",
          R"({"t":0.5,"event":"error","action":"shot","file":"missing/x.png",)"
          R"("message":"No such file or directory"})"},
-        // Written whole, then it cannot take the name of a folder.
+        // A folder in the way is refused before anything is written.
         {"pass 2 dump taken\n", R"({"t":0.0004,"event":"error","action":"dump","file":"taken",)"
                                 R"("message":"Is a directory"})"},
         {"at 0 shot taken\n", R"({"t":0,"event":"error","action":"shot","file":"taken",)"
@@ -400,7 +366,7 @@ TEST_F(HeadlessRun, ARecordingThatCannotBeMadeEndsTheRunWithAnErrorAndLeavesNoFi
         EXPECT_EQ(outcome.events.back(), c.error_event);
         std::vector<std::string> gifs;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
-            if (entry.path().extension() == ".gif" || entry.path().filename().string()[0] == '.')
+            if (entry.path().extension() == ".gif" || entry.path().extension() == ".part")
                 gifs.push_back(entry.path().filename().string());
         EXPECT_EQ(gifs, c.files_left);
         // A recording running when the run ends is finished, whole.

@@ -42,6 +42,11 @@ TEST(FileOutput, AppearsUnderItsNameOnlyWhenFinishedAndAsAnyNewFileOfTheUsers) {
         const auto output = file_output(file, Overwrite::never);
         write_all(*output, gif_bytes);
         EXPECT_FALSE(fs::exists(file));
+        // Meanwhile what is there says what it is, should the process end before it ends.
+        const std::set<std::string> meanwhile = names_in(folder.path());
+        ASSERT_EQ(meanwhile.size(), 1u);
+        EXPECT_TRUE(meanwhile.begin()->starts_with("take.gif.")) << *meanwhile.begin();
+        EXPECT_TRUE(meanwhile.begin()->ends_with(".part")) << *meanwhile.begin();
         output->finish();
     }
     EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"take.gif"}));

@@ -1,0 +1,97 @@
+// What the headless runner does with the files it is told to write, and with its own output.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/platform/headless/headless_run.h"
+#include "tests/support/font_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace headless_tests;
+using testing_support::TempFolder;
+
+class HeadlessTargets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder.write_file("fonty/kamenic8.fon", testing_support::patterned_font());
+    }
+    TempFolder folder;
+};
+
+// A socket bound at the path and closed again: the node stays.
+bool make_socket(const fs::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// A target that is there and is not a regular file keeps what it is: the action ends the run
+// as any that cannot be written does, and nothing is written beside it.
+TEST_F(HeadlessTargets, ATargetThatIsNotARegularFileIsRefusedBeforeAnythingIsWritten) {
+    struct Target {
+        const char* name;
+        fs::file_type type;
+        const char* message;
+    };
+    const fs::path place = folder.path() / "place";
+    fs::create_directory(place);
+    std::vector<Target> targets = {
+        {"fifo", fs::file_type::fifo, "Not a regular file (a FIFO)"},
+        {"socket", fs::file_type::socket, "Not a regular file (a socket)"},
+        {"folder", fs::file_type::directory, "Is a directory"}};
+    ASSERT_EQ(::mkfifo((place / "fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(make_socket(place / "socket"));
+    fs::create_directory(place / "folder");
+    // The node of the null device, made here: only where the system lets this user make one.
+    if (::mknod((place / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        targets.push_back({"device", fs::file_type::character, "Not a regular file (a device)"});
+    else
+        std::cerr << "no device node could be made here; that case is not run\n";
+    const std::vector<std::string> before = names_in(place);
+    for (const Target& target : targets) {
+        for (const std::string action : {"shot", "dump", "record"}) {
+            SCOPED_TRACE(action + " " + target.name);
+            const std::string file = std::string("place/") + target.name;
+            const Outcome outcome = run_headless(folder, "at 0.5 " + action + " " + file + "\n");
+            EXPECT_EQ(outcome.status, 3);
+            ASSERT_FALSE(outcome.events.empty());
+            EXPECT_EQ(outcome.events.back(), R"({"t":0.5,"event":"error","action":")" + action +
+                                                 R"(","file":")" + file + R"(","message":")" +
+                                                 target.message + R"("})");
+            EXPECT_EQ(fs::symlink_status(folder.path() / file).type(), target.type);
+            EXPECT_EQ(names_in(place), before);
+        }
+    }
+}
+
+// The link in the target's place is replaced; the file it names, elsewhere, is left alone.
+TEST_F(HeadlessTargets, ASymbolicLinkIsReplacedItselfAndWhatItNamesIsLeftAlone) {
+    TempFolder elsewhere;
+    elsewhere.write_file("kept", {'o', 'l', 'd'});
+    for (const std::string action : {"shot", "dump", "record"}) {
+        SCOPED_TRACE(action);
+        const fs::path link = folder.path() / ("link-" + action);
+        fs::create_symlink(elsewhere.path() / "kept", link);
+        const Outcome outcome =
+            run_headless(folder, "at 0.5 " + action + " link-" + action + "\nstop 1\n");
+        EXPECT_EQ(outcome.status, 124) << outcome.errors;
+        EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::regular);
+        EXPECT_GT(fs::file_size(link), 3u);
+        EXPECT_EQ(read_text(elsewhere.path() / "kept"), "old");
+    }
+}
+
+}  // namespace
