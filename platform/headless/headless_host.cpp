@@ -1,6 +1,8 @@
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "platform/files/program_folder.h"
 #include "platform/headless/command_line.h"
 #include "platform/headless/json_output.h"
+#include "platform/headless/run_end.h"
 #include "platform/image/frame_pixels.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
@@ -55,6 +58,7 @@ void HeadlessHost::update_next_due() {
 }
 
 void HeadlessHost::service_call() {
+    if (const int request = end_requested()) end_on_request(request);
     const Microseconds now = machine().now_us;
     if (now >= next_time_us_ || program_passes() >= next_pass_) fire_due_triggers();
     if (recording_) {
@@ -164,12 +168,33 @@ void HeadlessHost::action_failed(std::string_view action, const std::string* fil
     if (file) body += ",\"file\":" + json_string(*file);
     event(body + ",\"message\":" + json_string(message));
     finish_recording();
-    events_.flush();
     throw ProgramEnd{write_failed_status};
 }
 
+// A line at a time, so that a run ended from outside has told what happened until then.
 void HeadlessHost::event(const std::string& body) {
+    if (events_lost_) return;
+    errno = 0;
     events_ << "{\"t\":" << seconds_text(machine().now_us) << "," << body << "}\n";
+    events_.flush();
+    if (!events_) events_lost(errno);
+}
+
+// Events that cannot be written leave the run nothing to tell with: it ends there, an open
+// recording finished first, and standard error says why.
+void HeadlessHost::events_lost(int error) {
+    events_lost_ = true;
+    std::cerr << "trelunax-headless: cannot write the events to standard output: "
+              << (error != 0 ? std::strerror(error) : "the write failed") << std::endl;
+    finish_recording();
+    throw ProgramEnd{write_failed_status};
+}
+
+// Asked from outside to end (an interrupt, a terminate, the terminal closed): an open
+// recording is finished, and the process then ends as the request asked.
+void HeadlessHost::end_on_request(int request) {
+    finish_recording();
+    throw ProgramEnd{ended_on_request_status + request};
 }
 
 void HeadlessHost::mode_set(VideoMode mode) {
@@ -197,7 +222,6 @@ void HeadlessHost::file_read_short(const ShortRead& read) {
 void HeadlessHost::end(int status) {
     finish_recording();
     event("\"event\":\"exit\",\"status\":" + std::to_string(status));
-    events_.flush();
 }
 
 namespace {
@@ -246,11 +270,17 @@ int run_headless(int argc, char** argv) {
         if (error.line() == 0) return script_error(name + ": " + error.what());
         return script_error(name + ": line " + std::to_string(error.line()) + ": " + error.what());
     }
+    if (!standard_output_open()) {
+        std::cerr << "trelunax-headless: cannot write the events to standard output: "
+                  << std::strerror(EBADF) << "\n";
+        return write_failed_status;
+    }
     std::ios::sync_with_stdio(false);
     const std::int32_t clock_cs = script.clock_cs;
     HeadlessHost host(std::move(script), std::cout, font_advice(program_folder()));
+    note_end_requests();
     const int status = run_program({host, clock_cs, command.folder.value_or(".")});
-    std::cout.flush();
+    if (const int request = end_requested()) end_as_requested(request);
     return status;
 }
 

@@ -17,8 +17,11 @@
 namespace platform::headless {
 
 inline constexpr int stopped_status = 124;
-// A shot, dump or recording could not be made.
+// A shot, dump or recording could not be made, or the events could not be written.
 inline constexpr int write_failed_status = 3;
+// Asked from outside to end: this and the request's number, as a shell reports a process
+// that a signal ended.
+inline constexpr int ended_on_request_status = 128;
 
 class HeadlessHost : public Host {
   public:
@@ -41,6 +44,8 @@ class HeadlessHost : public Host {
                     const ContentsWriter& contents);
     void update_next_due();
     void event(const std::string& body);
+    [[noreturn]] void events_lost(int error);
+    [[noreturn]] void end_on_request(int request);
     void start_recording(const std::string& file);
     void finish_recording();
     [[noreturn]] void action_failed(std::string_view action, const std::string* file,
@@ -56,6 +61,7 @@ class HeadlessHost : public Host {
     Microseconds next_time_us_ = 0;
     std::int64_t next_pass_ = 0;
     std::ostream& events_;
+    bool events_lost_ = false;
     std::unique_ptr<record::GifRecording> recording_;
     std::string recording_file_;
     FontAdvice font_advice_;

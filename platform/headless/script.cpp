@@ -73,6 +73,9 @@ Action action_of(const std::vector<std::string>& words, const std::string& line,
         if (!key) throw ScriptError(number, "unknown key name '" + words[3] + "'");
         return {ActionKind::key, *key, {}};
     }
+    if ((verb == "shot" || verb == "dump" || verb == "record") &&
+        rest_after_words(line, 3).find('\0') != std::string::npos)
+        throw ScriptError(number, "a file name cannot hold a NUL byte");
     if (verb == "shot" || verb == "dump")
         return {
             verb == "shot" ? ActionKind::shot : ActionKind::dump, {}, rest_after_words(line, 3)};
@@ -128,11 +131,23 @@ void parse_line(const std::string& line, int number, Script& script) {
 
 }  // namespace
 
+// Lines are read into room for the longest, so that a line with no end (a device, a huge
+// file) is refused, not held.
 Script parse_script(std::istream& in) {
     Script script;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) parse_line(line, number, script);
-    if (in.bad()) throw ScriptError(0, "the script cannot be read");
+    std::string room(longest_line_bytes + 1, '\0');
+    for (int number = 1;; ++number) {
+        in.getline(room.data(), static_cast<std::streamsize>(room.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (in.bad()) throw ScriptError(0, "the script cannot be read");
+        if (in.fail() && !in.eof())
+            throw ScriptError(
+                number, "the line is longer than " + std::to_string(longest_line_bytes) + " bytes");
+        if (in.eof() && got == 0) break;
+        // Less the line end taken from it, unless the script ended first.
+        parse_line(room.substr(0, in.eof() ? got : got - 1), number, script);
+        if (in.eof()) break;
+    }
     return script;
 }
 

@@ -32,6 +32,8 @@ struct Trigger {
 };
 
 inline constexpr std::int32_t default_clock_cs = noon_cs;
+// A longer line is a script error.
+inline constexpr std::size_t longest_line_bytes = 64 * 1024;
 inline constexpr Microseconds default_stop_us = 60 * microseconds_per_second;
 
 struct Script {

@@ -3,6 +3,7 @@
 // that shows a fault stops the fuzzer.
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@ namespace fuzzing {
 
 // A fresh folder for the runs of this process, removed when it exits.
 const std::filesystem::path& working_folder();
+
+// A stream that takes every byte and keeps none, for events no check reads.
+std::ostream& discarding_stream();
 
 // Prints the problems of the input and aborts, which the fuzzer records as a finding.
 void fail_on(const std::vector<std::string>& problems);

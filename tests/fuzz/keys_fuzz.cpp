@@ -10,7 +10,6 @@
 // byte picks one of the keys the program tells apart, so that most bytes mean something.
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <vector>
 
 #include "platform/headless/headless_host.h"
@@ -124,8 +123,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Script script = script_from(data, size);
     const std::int32_t clock_cs = script.clock_cs;
-    std::ostream no_events(nullptr);
-    platform::headless::HeadlessHost host(std::move(script), no_events);
+    platform::headless::HeadlessHost host(std::move(script), fuzzing::discarding_stream());
     reliability::WatchedRun run(host);
     run.clock_cs = clock_cs;
     run.font = font();

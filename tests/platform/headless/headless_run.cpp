@@ -1,6 +1,8 @@
 #include "tests/platform/headless/headless_run.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,6 +37,27 @@ Outcome run_headless(const testing_support::TempFolder& folder, const std::strin
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
             lines_of(read_text(folder.path() / "events.txt")),
             read_text(folder.path() / "errors.txt")};
+}
+
+int start_headless(const testing_support::TempFolder& folder, const std::string& script) {
+    folder.write_file("script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
+    const std::string events = (folder.path() / "events.txt").string();
+    const std::string script_file = (folder.path() / "script.txt").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, STDOUT_FILENO);
+        if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
+        ::execl(TRELUNAX_HEADLESS_PATH, TRELUNAX_HEADLESS_PATH, script_file.c_str(), nullptr);
+        ::_exit(127);
+    }
+    return child;
+}
+
+int wait_for(int process) {
+    int status = 0;
+    ::waitpid(process, &status, 0);
+    return status;
 }
 
 std::vector<std::string> names_in(const std::filesystem::path& folder) {

@@ -27,6 +27,12 @@ Outcome run_headless(const testing_support::TempFolder& folder, const std::strin
                      ScriptGiven given = ScriptGiven::on_standard_input,
                      const std::string& options = "", const std::string& output = "> events.txt");
 
+// The program started in the folder on the script, its events going to events.txt, and not
+// waited for: its process id.
+int start_headless(const testing_support::TempFolder& folder, const std::string& script);
+// Its status as waitpid gives it.
+int wait_for(int process);
+
 // The names in the folder, sorted, none below it.
 std::vector<std::string> names_in(const std::filesystem::path& folder);
 

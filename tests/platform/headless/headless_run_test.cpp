@@ -69,6 +69,12 @@ TEST_F(HeadlessRun, BadScriptsGiveStatusTwoAndTheLineNumber) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.errors.find("line 2"), std::string::npos) << bad.errors;
     EXPECT_TRUE(bad.events.empty());
+    // A line with no end is refused once it is longer than any script line may be.
+    const Outcome endless =
+        run_headless(folder, "stop 1\n" + std::string(1 << 20, '#'), ScriptGiven::as_file_name);
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_EQ(endless.errors,
+              "trelunax-headless: script.txt: line 2: the line is longer than 65536 bytes\n");
     const int missing = std::system(
         (testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " /nonexistent/script 2>/dev/null")
             .c_str());

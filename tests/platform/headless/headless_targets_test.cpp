@@ -4,14 +4,19 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/headless/headless_run.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/gif_frames.h"
 
 namespace {
 
@@ -91,6 +96,55 @@ TEST_F(HeadlessTargets, ASymbolicLinkIsReplacedItselfAndWhatItNamesIsLeftAlone) 
         EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::regular);
         EXPECT_GT(fs::file_size(link), 3u);
         EXPECT_EQ(read_text(elsewhere.path() / "kept"), "old");
+    }
+}
+
+// A run ended from outside has told what happened until then and finished its recording,
+// then ends as the request asked; what it leaves is only what it finished.
+TEST_F(HeadlessTargets, ARunAskedToEndFinishesItsRecordingAndHasWrittenItsEvents) {
+    using namespace std::chrono_literals;
+    for (const int request : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(request));
+        for (const char* name : {"take.gif", "events.txt"}) fs::remove(folder.path() / name);
+        // Days of virtual time: far longer than the test waits.
+        const int process = start_headless(folder, "at 0 record take.gif\nstop 1000000\n");
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (read_text(folder.path() / "events.txt").empty() &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        const std::string written = read_text(folder.path() / "events.txt");
+        ::kill(process, request);
+        const int status = wait_for(process);
+        EXPECT_EQ(written, "{\"t\":0,\"event\":\"mode\",\"mode\":\"640x480\"}\n");
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), request);
+        EXPECT_FALSE(testing_support::decode_gif_file(folder.path() / "take.gif").frames.empty());
+        EXPECT_EQ(names_in(folder.path()),
+                  (std::vector<std::string>{"events.txt", "fonty", "script.txt", "take.gif"}));
+    }
+}
+
+// Standard output full or closed: the run ends at once with its own status and one line,
+// an open recording finished; a file opened meanwhile never takes the events' place.
+TEST_F(HeadlessTargets, EventsThatCannotBeWrittenEndTheRunWithStatus3AndOneLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"> /dev/full", "No space left on device"},
+        {">&-", "Bad file descriptor"},
+    };
+    for (const auto& [output, reason] : cases) {
+        SCOPED_TRACE(output);
+        const Outcome outcome =
+            run_headless(folder, "at 0 record take.gif\nat 0 shot a.png\nstop 1\n",
+                         ScriptGiven::on_standard_input, "", output);
+        EXPECT_EQ(outcome.status, 3);
+        EXPECT_EQ(outcome.errors,
+                  std::string("trelunax-headless: cannot write the events to standard output: ") +
+                      reason + "\n");
+        for (const std::string& name : names_in(folder.path()))
+            EXPECT_FALSE(name.ends_with(".part")) << name;
+        if (fs::exists(folder.path() / "a.png")) {
+            EXPECT_EQ(read_text(folder.path() / "a.png").substr(1, 3), "PNG");
+        }
     }
 }
 

@@ -33,7 +33,8 @@ TEST(Script, ReadsEveryCommandAndKeepsTriggersInScriptOrder) {
 }
 
 TEST(Script, BadLinesNameTheirLineNumber) {
-    const std::pair<const char*, int> cases[] = {
+    const std::string too_long(longest_line_bytes + 1, '#');
+    const std::pair<std::string, int> cases[] = {
         {"frobnicate\n", 1},
         {"\n\nclock 24:00:00.00\n", 3},
         {"clock 12:00:00\n", 1},
@@ -50,15 +51,32 @@ TEST(Script, BadLinesNameTheirLineNumber) {
         {"pass 0 key a\n", 1},
         {"pass 1.5 key a\n", 1},
         {"# fine\nstop 1\npass\n", 3},
+        {std::string("at 1 shot a\0b.png\n", 18), 1},
+        {std::string("stop 1\nat 1 record a\0\n", 23), 2},
+        {"stop 1\n" + too_long + "\nstop 2\n", 2},
+        {"stop 1\n" + too_long, 2},
     };
     for (const auto& [text, line] : cases) {
         try {
             parse(text);
-            ADD_FAILURE() << "accepted: " << text;
+            ADD_FAILURE() << "accepted: " << text.substr(0, 40);
         } catch (const ScriptError& error) {
-            EXPECT_EQ(error.line(), line) << text;
-            EXPECT_STRNE(error.what(), "") << text;
+            EXPECT_EQ(error.line(), line) << text.substr(0, 40);
+            EXPECT_STRNE(error.what(), "") << text.substr(0, 40);
         }
+    }
+}
+
+// A line of the longest length is read whole, whatever ends it: a line end, a carriage return
+// before it, or the end of the script.
+TEST(Script, LinesUpToTheLongestAreReadWhateverEndsThem) {
+    const std::string file(longest_line_bytes - std::string("at 1 shot ").size(), 'f');
+    for (const std::string end : {"\n", "\r\n", ""}) {
+        const std::string line = "at 1 shot " + file.substr(0, file.size() - (end == "\r\n"));
+        const Script script = parse("stop 2\n" + line + end);
+        ASSERT_EQ(script.triggers.size(), 1u);
+        EXPECT_EQ(script.triggers[0].action.file.size(), file.size() - (end == "\r\n"));
+        EXPECT_EQ(script.stop_us, 2'000'000);
     }
 }
 
