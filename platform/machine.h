@@ -1,6 +1,7 @@
 #pragma once
 // The platform's own state: the adapter, the keyboard buffer, machine time, the random
 // generator, the speaker, open files and the text position. One instance for the run.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -64,6 +65,14 @@ inline Machine& machine() {
 // Machine time passes with no service call (the delay loop, tests).
 inline void spend_machine_time(Microseconds us) {
     machine().now_us += us;
+}
+
+// The host held the machine still for this long of wall time (Pause): the time of day went
+// on meanwhile, and so did a tone sounding, which ends that much sooner in machine time.
+inline void hold_machine_for(Microseconds wall_us) {
+    Machine& m = machine();
+    m.held_us += wall_us;
+    m.tone_end_us = std::max(m.now_us, m.tone_end_us - wall_us);
 }
 
 // The program's growth steps so far, 0 before it has handed over its view.

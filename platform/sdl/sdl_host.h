@@ -1,7 +1,7 @@
 #pragma once
-// The host in a window: keys from the window's keyboard, the frame shown through the
-// palette at most one display refresh after it changed, the speaker on the audio device,
-// and machine time held to the wall clock by sleeping.
+// The host in a window, a live host: keys from the window's keyboard, the frame shown through
+// the palette at most one display refresh after it changed, the speaker on the audio device,
+// and machine time held to the wall clock by sleeping on the window's events.
 #include <SDL.h>
 
 #include <chrono>
@@ -11,13 +11,12 @@
 #include <string>
 
 #include "platform/files/font_location.h"
-#include "platform/host.h"
-#include "platform/keyboard/pc_keyboard.h"
+#include "platform/keyboard/key_event.h"
+#include "platform/live/live_host.h"
 #include "platform/sdl/pace_stats.h"
 #include "platform/sdl/screen_captures.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_presenter.h"
-#include "platform/wall_clock.h"
 
 namespace platform::sdl {
 
@@ -28,12 +27,11 @@ struct HostSettings {
     FontAdvice font_advice;
 };
 
-class SdlHost : public Host {
+class SdlHost : public live::LiveHost {
   public:
     // Nothing when there is no display for the window, with the reason.
     static std::unique_ptr<SdlHost> open(const HostSettings& settings, std::string& failure_reason);
 
-    void service_call() override;
     void mode_set(VideoMode mode) override;
     void tone(int frequency_hz, float duration_ticks) override;
     void fatal_report(std::string_view message) override;
@@ -42,24 +40,25 @@ class SdlHost : public Host {
     void end(int status) override;
 
   private:
-    SdlHost() = default;
+    SdlHost() : LiveHost(live::usual_refresh_us) {}
 
-    Microseconds wall_us() const;
-    void refresh(Microseconds now_us);
-    Microseconds refresh_leeway_us() const;
-    void keep_pace(Microseconds now_us);
-    void hold_still();
-    std::int64_t pass_empty_reads(std::int64_t most) override;
-    // When the host next has something of its own to do while the program waits: show a
-    // changed picture, put the title back, close the audio device; nothing: never.
-    std::optional<Microseconds> next_chore_us(Microseconds now_us) const;
+    Microseconds wall_us() const override;
+    void wait_for_events(std::optional<Microseconds> wake_us) override;
+    bool needs_present() const override;
+    void present() override;
+    void before_pace() override;
+    void refreshed(Microseconds now_us) override;
+    // Put the title back, close the audio device.
+    std::optional<Microseconds> next_chore_us(Microseconds now_us) const override;
+    void show_paused(bool paused) override;
     void handle_events(const SDL_Event* first);
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
     // Whether the key pressed is one the window keeps for itself, and if so, its work done.
     bool handled_as_window_key(const keyboard::KeyEvent& press, bool repeated);
-    void present_changes();
     void save_screenshot_now();
+    // The window's title while no note is shown in it.
+    std::string plain_title() const;
     void show_title_note(const std::string& title);
     void toggle_recording();
     void tell(const UserNote& note);
@@ -68,19 +67,12 @@ class SdlHost : public Host {
     WindowPresenter presenter_;
     std::unique_ptr<Speaker> speaker_;  // opened once the first picture is shown
     bool picture_shown_ = false;
-    keyboard::PcKeyboard keyboard_;
-    // The machine may fall a display refresh behind before it runs on, in one go: the picture
-    // changes once a refresh anyway, and the host wakes no more often than that.
-    Pacer pacer_{0, max_catch_up_us};
     PaceStats pace_stats_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    Microseconds refresh_period_us_ = 0;
-    Microseconds next_refresh_us_ = 0;
     std::optional<std::filesystem::path> screenshot_folder_;
     FontAdvice font_advice_;
     Microseconds title_note_ends_us_ = 0;  // 0: the plain title
     bool icon_set_ = false;
-    ClockReads clock_reads_;
     WindowRecording recording_;
 };
 

@@ -55,4 +55,8 @@ std::string title_not_recorded() {
     return std::string(window_title) + " - recording failed";
 }
 
+std::string title_paused(const std::string& title) {
+    return title + " - PAUSED";
+}
+
 }  // namespace platform::sdl

@@ -33,5 +33,7 @@ std::string title_saved(const std::filesystem::path& file);
 std::string title_not_saved();
 std::string title_recording();
 std::string title_not_recorded();
+// The title while Pause holds the program.
+std::string title_paused(const std::string& title);
 
 }  // namespace platform::sdl

@@ -7,6 +7,7 @@ import {savedPicture} from './picture.js';
 const stage = document.getElementById('stage');
 const endedBox = document.getElementById('ended');
 const recordButton = document.getElementById('record');
+const pausedLabel = document.getElementById('paused');
 
 export function toggleFullscreen() {
   if (document.fullscreenElement) {
@@ -33,6 +34,11 @@ export function listenToControls() {
 export function showRecording(recording) {
   recordButton.textContent = recording ? 'Stop recording' : 'Record GIF';
   recordButton.classList.toggle('recording', recording);
+}
+
+// While Pause holds the program.
+export function showPaused(paused) {
+  pausedLabel.hidden = !paused;
 }
 
 export function showEnded(ended) {

@@ -5,7 +5,7 @@ import {abandonRecording, addFrame, finishRecording, startRecording} from './rec
 import {askRecord, askRestart, queuedEvents, takeEvent, takeRequests, waitFor}
   from './program_link.js';
 import {download, listenForFonts, prepareFolder, savedName} from './files.js';
-import {listenToControls, showEnded, showRecording} from './controls.js';
+import {listenToControls, showEnded, showPaused, showRecording} from './controls.js';
 import {paint, setMode, whenShown} from './picture.js';
 import {silence, tone} from './sound.js';
 import {listenToKeys} from './keys.js';
@@ -20,6 +20,7 @@ const state = {
   held: null,             // {passes, machineUs} while held for a test
   firstPictureMs: null,   // page time of the first picture painted
   recording: false,
+  paused: false,          // Pause holds the program
   recorded: null,         // {name, bytes} of the last recording downloaded
 };
 
@@ -69,6 +70,8 @@ const module = {
       ++holdsAsked;
       state.held = null;
       showEnded(false);
+      state.paused = false;
+      showPaused(false);
     },
     ended(status) {
       showEnded(true);
@@ -84,6 +87,10 @@ const module = {
       return {restart, record, holdPass: hold.pass, holdTimeUs: hold.timeUs};
     },
     wait: waitFor,
+    paused(paused) {
+      state.paused = paused;
+      showPaused(paused);
+    },
     held(passes, machineUs) {
       const asked = holdsAsked;
       whenShown(() => {

@@ -10,6 +10,7 @@
 #include "platform/program.h"
 #include "platform/services.h"
 #include "platform/wall_clock.h"
+#include "platform/web/page_keys.h"
 #include "platform/web/page_recording.h"
 
 // The page's half of the host, in page_library.js.
@@ -29,6 +30,8 @@ int page_requests(double passes, double machine_us, double* hold);
 void page_held(double passes, double machine_us);
 // Gives the browser its thread back for up to ms, less when a key or a request comes.
 void page_wait(int ms);
+// Pause holds the program (1) or no longer (0).
+void page_paused(int paused);
 }
 
 namespace platform::web {
@@ -38,14 +41,8 @@ constexpr int restart_request = 1;
 constexpr int record_request = 2;
 constexpr int code_buffer_size = 32;
 constexpr Microseconds microseconds_per_millisecond = 1000;
-// How often a program held for a test looks at the page again.
+// How often a program held at a moment the page asked for looks at the page again.
 constexpr int held_poll_ms = 5;
-// How often a program held by Pause looks for the key that ends the hold.
-constexpr int paused_poll_ms = 20;
-
-Microseconds wall_us() {
-    return static_cast<Microseconds>(emscripten_get_now() * microseconds_per_millisecond);
-}
 
 int milliseconds_in(Microseconds us) {
     return static_cast<int>((us + microseconds_per_millisecond - 1) / microseconds_per_millisecond);
@@ -56,12 +53,10 @@ int milliseconds_in(Microseconds us) {
 void PageHost::run_forever() {
     for (;;) {
         restart_asked_ = restarting_ = false;
-        pacer_ = Pacer(display_refresh_us, max_catch_up_us);
-        clock_reads_ = ClockReads();
+        start_pace(live::usual_refresh_us);
         picture_ = PagePicture();
         const std::int32_t time_of_day_cs = local_time_of_day_cs();
         page_started(time_of_day_cs);
-        last_yield_us_ = wall_us();
         running_ = true;
         requests_taken_ = false;
         run_program({*this, time_of_day_cs});
@@ -73,7 +68,11 @@ void PageHost::run_forever() {
     }
 }
 
-void PageHost::service_call() {
+Microseconds PageHost::wall_us() const {
+    return static_cast<Microseconds>(emscripten_get_now() * microseconds_per_millisecond);
+}
+
+void PageHost::before_pace() {
     // What the page asked before the program started, a hold from its very start among
     // them, is taken in before the program's first step, not at its first yield.
     if (!requests_taken_) [[unlikely]] {
@@ -84,36 +83,16 @@ void PageHost::service_call() {
         if (hold_due()) hold();
     }
     if (recording_) observe_recording();
-    keep_pace();
 }
 
-void PageHost::keep_pace() {
-    if (keyboard_.holding()) hold_still();
-    if (!clock_reads_.due(machine().now_us)) return;
-    const Microseconds now_us = wall_us();
-    const Microseconds resume_us = pacer_.resume_at_us(machine().now_us, now_us);
-    if (resume_us > now_us) {
-        yield_to_page(resume_us - now_us);
-    } else {
-        clock_reads_.reached(pacer_.machine_due_at_us(now_us));
-        if (now_us - last_yield_us_ >= max_run_without_yield_us) yield_to_page(0);
-    }
-}
-
-void PageHost::yield_to_page(Microseconds for_us) {
-    paint();
-    emscripten_sleep(static_cast<unsigned>(milliseconds_in(for_us)));
-    after_yield();
-}
-
-void PageHost::wait_on_page(Microseconds for_us) {
-    paint();
+void PageHost::wait_for_events(std::optional<Microseconds> wake_us) {
+    const Microseconds for_us =
+        wake_us ? std::max<Microseconds>(0, *wake_us - wall_us()) : idle_look_us;
     page_wait(milliseconds_in(for_us));
-    after_yield();
+    take_page_input();
 }
 
-void PageHost::after_yield() {
-    last_yield_us_ = wall_us();
+void PageHost::take_page_input() {
     take_page_events();
     take_page_requests();
     if (restart_asked_) {
@@ -122,30 +101,11 @@ void PageHost::after_yield() {
     }
 }
 
-// The reads are let pass as the wall clock runs, the browser having its thread meanwhile,
-// until a key comes or the last of them is due. The read the program makes after them is
-// counted in too, so that it leaves the machine no later than the wall clock. While a test
-// holds at a moment, they are taken one by one, so that the hold lands on the same read as
-// in the native runner.
+// While the page holds the program at a moment, the reads are taken one by one, so that
+// the hold lands on the same read as in the native runner.
 std::int64_t PageHost::pass_empty_reads(std::int64_t most) {
     if (hold_pass_ >= 0 || hold_time_us_ >= 0) return 0;
-    const Microseconds from_machine_us = machine().now_us;
-    const bool bounded = most != reads_without_end;
-    const Microseconds until_machine_us = from_machine_us + (most + 1) * key_read_cost_us;
-    for (;;) {
-        if (!machine().keys.empty() || keyboard_.holding()) break;
-        const Microseconds now_us = wall_us();
-        Microseconds wait_us = idle_look_us;
-        if (bounded) {
-            const Microseconds due_us = pacer_.wall_due_at_us(until_machine_us);
-            if (due_us <= now_us) break;
-            wait_us = std::min(wait_us, due_us - now_us);
-        }
-        wait_on_page(wait_us);
-    }
-    const Microseconds room_us = pacer_.machine_due_at_us(wall_us()) - from_machine_us;
-    const std::int64_t reads = std::max<Microseconds>(0, room_us / key_read_cost_us - 1);
-    return bounded ? std::min(reads, most) : reads;
+    return LiveHost::pass_empty_reads(most);
 }
 
 void PageHost::take_page_events() {
@@ -154,13 +114,12 @@ void PageHost::take_page_events() {
     for (;;) {
         const int kind = page_take_event(code.data(), code_buffer_size, info.data());
         if (kind == no_event) {
-            keyboard_.events_done(machine().keys);
+            keys_taken();
             return;
         }
         const PageEvent event{kind, code.data(), static_cast<char32_t>(info[0]),
                               static_cast<std::uint32_t>(info[1])};
-        for (const keyboard::KeyEvent& key : key_events_of(event))
-            keyboard_.take(key, machine().keys);
+        for (const keyboard::KeyEvent& key : key_events_of(event)) take_key(key);
     }
 }
 
@@ -175,10 +134,18 @@ void PageHost::take_page_requests() {
     hold_time_us_ = hold[1];
 }
 
-void PageHost::paint() {
+bool PageHost::needs_present() const {
+    return picture_.changed(machine().adapter);
+}
+
+void PageHost::present() {
     for (const ChangedArea& area : picture_.update(machine().adapter))
         page_paint(picture_.rgba(), area.first_line, area.line_count,
                    area.first_group * pixels_per_group, area.group_count * pixels_per_group);
+}
+
+void PageHost::show_paused(bool paused) {
+    page_paused(paused ? 1 : 0);
 }
 
 bool PageHost::hold_due() const {
@@ -188,28 +155,13 @@ bool PageHost::hold_due() const {
 
 // The program stands still, its picture shown, while the page looks at it and types keys.
 void PageHost::hold() {
-    paint();
+    present();
     page_held(static_cast<double>(program_passes()), static_cast<double>(machine().now_us));
     while (hold_due() && !restart_asked_) {
         emscripten_sleep(held_poll_ms);
         take_page_events();
         take_page_requests();
     }
-    last_yield_us_ = wall_us();
-}
-
-// Pause: nothing runs until the key that ends the hold, and machine time stands still with
-// it; the page still answers, and the time of day goes on.
-void PageHost::hold_still() {
-    const Microseconds from_us = wall_us();
-    while (keyboard_.holding() && !restart_asked_) {
-        paint();
-        emscripten_sleep(paused_poll_ms);
-        take_page_events();
-        take_page_requests();
-    }
-    last_yield_us_ = wall_us();
-    pacer_.held_for(last_yield_us_ - from_us);
 }
 
 void PageHost::mode_set(VideoMode mode) {
@@ -259,7 +211,7 @@ void PageHost::end(int status) {
     running_ = false;
     finish_recording();
     page_silence();
-    paint();
+    present();
     if (!restarting_) page_ended(status);
 }
 

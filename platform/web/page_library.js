@@ -39,6 +39,9 @@ mergeInto(LibraryManager.library, {
       Module.page.wait(ms, wakeUp);
     });
   },
+  page_paused: function (paused) {
+    Module.page.paused(paused !== 0);
+  },
   page_held: function (passes, machineUs) {
     Module.page.held(passes, machineUs);
   },

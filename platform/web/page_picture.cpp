@@ -30,10 +30,20 @@ PagePicture::PagePicture()
     : rgba_(std::size_t{screen_width} * max_scan_lines * rgba_bytes),
       converted_planes_(frame_groups) {}
 
-const std::vector<ChangedArea>& PagePicture::update(VgaAdapter& adapter) {
-    areas_.clear();
+PagePicture::Colours PagePicture::page_colours(const VgaAdapter& adapter) {
     Colours colours = argb_palette(adapter.palette());
     for (auto& colour : colours) colour = rgba_word(colour);
+    return colours;
+}
+
+bool PagePicture::changed(const VgaAdapter& adapter) const {
+    return !converted_ || adapter.mode() != mode_ || adapter.memory().any_dirty() ||
+           page_colours(adapter) != colours_;
+}
+
+const std::vector<ChangedArea>& PagePicture::update(VgaAdapter& adapter) {
+    areas_.clear();
+    const Colours colours = page_colours(adapter);
     DisplayMemory& memory = adapter.memory();
     const bool all = !converted_ || adapter.mode() != mode_ || colours != colours_;
     mode_ = adapter.mode();

@@ -29,6 +29,9 @@ class PagePicture {
   public:
     PagePicture();
 
+    // Whether update would find anything new on the adapter.
+    bool changed(const VgaAdapter& adapter) const;
+
     // Takes in what changed on the adapter since the last update and clears its marks.
     // Returns the changed areas, top to bottom and left to right; after a change of mode or
     // palette, the whole.
@@ -40,6 +43,8 @@ class PagePicture {
 
   private:
     using Colours = std::array<std::uint32_t, colour_count>;
+    // The palette's colours as the page's RGBA words.
+    static Colours page_colours(const VgaAdapter& adapter);
     // Converts the group if its planes changed since it was last converted; whether they had.
     bool take_in_group(const DisplayMemory& memory, int line, int group);
     void convert_group(int line, int group, const PlaneBytes& planes);

@@ -12,6 +12,11 @@ MORE_CELLS = 200
 # same this long, over many screenshots, to count as held rather than as a moment in which
 # a loaded machine gave the program no time.
 HELD_S = 1.5
+PAUSED_TITLE = "TRELUNAX - PAUSED"
+
+
+def title(run):
+    return run.server.xdotool("getwindowname", run.window).strip()
 
 
 def still_for(run, span_s, what):
@@ -36,12 +41,13 @@ class PauseKeyTest(WindowTestCase):
         # Shift does not end the hold.
         run.key("Pause", "shift")
         held = still_for(run, HELD_S, "the growth held still")
+        self.assertEqual(title(run), PAUSED_TITLE)
         # The window's own keys work during the hold and do not end it: PrintScreen saves,
         # its note leaves the title again, and the picture stays as it was held.
         run.key("Print")
         wait_until(lambda: "trelunax: saved " in run.messages(), "the screenshot saved", run=run)
-        wait_until(lambda: run.server.xdotool("getwindowname", run.window).strip() == "TRELUNAX",
-                   "the plain title again during the hold", run=run)
+        wait_until(lambda: title(run) == PAUSED_TITLE, "the paused title again during the hold",
+                   run=run)
         self.assertEqual(cells_now(run, CURSOR_START, exact=False), held,
                          "PrintScreen did not end the hold")
 
@@ -50,6 +56,7 @@ class PauseKeyTest(WindowTestCase):
         run.key("Return")
         wait_until(lambda: changed(cells_now(run, CURSOR_START, exact=False), held) > MORE_CELLS,
                    "growth after the hold", run=run)
+        self.assertEqual(title(run), "TRELUNAX")
         # Closing the window ends the program even while it is held.
         run.key("Pause")
         still_cells(run, bar_cell=CURSOR_START, exact=False)

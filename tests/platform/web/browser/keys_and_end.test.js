@@ -34,14 +34,15 @@ test('speed keys at both limits sound the tone; Pause holds; Esc and a key end; 
   assert.equal(nativeTones.length, 2);
   assert.deepEqual(tones, nativeTones, 'the same tones, each through the audio graph');
 
-  // Pause holds the program until the next key.
+  // Pause holds the program until the next key, and the page says so beside the picture.
   await page.keyboard.press('Pause');
-  await sleep(100);
+  await waitFor(page, () => !document.getElementById('paused').hidden);
   const heldPasses = await page.evaluate(() => window.trelunax.state.passes);
   await sleep(400);
   assert.equal(await page.evaluate(() => window.trelunax.state.passes), heldPasses, 'held');
   await page.keyboard.press('x');
   await waitFor(page, (held) => window.trelunax.state.passes > held, heldPasses);
+  assert.equal(await page.$eval('#paused', (label) => label.hidden), true);
 
   await page.keyboard.press('Escape');
   await waitFor(page, () => document.getElementById('screen').height === 350);

@@ -1,0 +1,77 @@
+#pragma once
+// What the window and the page share as live hosts: machine time kept to a wall clock, the
+// changed cells shown once a display refresh, the waits for a key slept through, and Pause
+// holding the program with the time held counted as on the PC. A live host says only how
+// to read its wall clock, how to give up the thread until an event, how to show what
+// changed and what its own chores are.
+#include <cstdint>
+#include <optional>
+
+#include "platform/host.h"
+#include "platform/keyboard/key_event.h"
+#include "platform/keyboard/pc_keyboard.h"
+#include "platform/machine_time.h"
+#include "platform/wall_clock.h"
+
+namespace platform::live {
+
+// A 60 Hz display's refresh, for a host that cannot ask its display.
+inline constexpr Microseconds usual_refresh_us = 16'667;
+
+class LiveHost : public Host {
+  public:
+    void service_call() final;
+    std::int64_t pass_empty_reads(std::int64_t most) override;
+
+  protected:
+    explicit LiveHost(Microseconds refresh_period_us);
+
+    // A new run, or a display of another refresh rate: the pace starts afresh.
+    void start_pace(Microseconds refresh_period_us);
+    // A key event from the host's keyboard, into the keyboard buffer.
+    void take_key(const keyboard::KeyEvent& event);
+    // The host has taken every event it had queued.
+    void keys_taken();
+    // Pause holds the program.
+    bool paused() const { return keyboard_.holding(); }
+    Microseconds refresh_period_us() const { return refresh_period_us_; }
+
+    // Microseconds on the host's steady clock.
+    virtual Microseconds wall_us() const = 0;
+    // Gives up the thread until the wall clock reaches wake_us (nothing: until an event) or
+    // an event comes sooner, and takes in the events that came; a wake_us already passed
+    // only lets the system run once.
+    virtual void wait_for_events(std::optional<Microseconds> wake_us) = 0;
+    // Whether the adapter has changed since it was last shown, and showing it.
+    virtual bool needs_present() const = 0;
+    virtual void present() = 0;
+    // At every service call, before the pace: the host's own look at the machine.
+    virtual void before_pace() {}
+    // At every refresh, before the picture is shown.
+    virtual void refreshed(Microseconds /*now_us*/) {}
+    // When the host next has something of its own to do while the program waits or is
+    // held; nothing: not before an event.
+    virtual std::optional<Microseconds> next_chore_us(Microseconds /*now_us*/) const {
+        return std::nullopt;
+    }
+    // Pause began or ended: the host says so to its user.
+    virtual void show_paused(bool /*paused*/) {}
+
+  private:
+    void keep_pace(Microseconds now_us);
+    void refresh(Microseconds now_us);
+    void hold_still();
+    // The host's next chore, or the refresh that shows what changed, whichever comes first.
+    std::optional<Microseconds> next_wake_us(Microseconds now_us) const;
+    Microseconds refresh_leeway_us() const { return refresh_period_us_ / 4; }
+
+    keyboard::PcKeyboard keyboard_;
+    Microseconds refresh_period_us_;
+    // The machine may fall a display refresh behind before it runs on, in one go: the
+    // picture changes once a refresh anyway, and the host wakes no more often than that.
+    Pacer pacer_;
+    ClockReads clock_reads_;
+    Microseconds next_refresh_us_ = 0;
+};
+
+}  // namespace platform::live

@@ -1,0 +1,285 @@
+// The live host core as the window and the page each set it up, on a simulated wall clock
+// that moves only while the host waits, against the headless runner: the same session gives
+// the same pictures, growth and clock, with the time Pause held counted as on the PC.
+#include "platform/live/live_host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "platform/headless/headless_host.h"
+#include "platform/image/frame_pixels.h"
+#include "platform/machine.h"
+#include "platform/program.h"
+#include "tests/support/font_fixture.h"
+
+namespace platform {
+namespace {
+
+using testing_support::TempFolder;
+
+constexpr std::int32_t start_clock_cs = noon_cs;
+constexpr Microseconds cs_us = 10'000;
+constexpr std::int32_t stopped = 124;
+
+Microseconds seconds(double s) {
+    return static_cast<Microseconds>(s * static_cast<double>(microseconds_per_second));
+}
+
+// What the program shows and would read at a moment of machine time.
+struct Look {
+    Microseconds machine_us;
+    std::int64_t passes;
+    std::int32_t clock_cs;  // the time of day its clock service reads
+    std::vector<std::uint8_t> picture_rgb;
+    bool operator==(const Look&) const = default;
+};
+
+Look look_now() {
+    const Machine& m = machine();
+    const auto clock_cs = static_cast<std::int32_t>(
+        (m.start_time_of_day_cs + (m.now_us + m.held_us) / cs_us) % centiseconds_per_day);
+    return {m.now_us, program_passes(), clock_cs, frame_rgb(m.adapter)};
+}
+
+struct ToneAt {
+    Microseconds machine_us;
+    int frequency_hz;
+    bool operator==(const ToneAt&) const = default;
+};
+
+struct Outcome {
+    std::vector<Look> looks;
+    std::vector<ToneAt> tones;
+};
+
+// Things done at the first service call at or after a moment of machine time, as the
+// headless runner's `at` triggers are.
+struct Moment {
+    Microseconds at_us;
+    std::function<void()> act;
+    bool done = false;
+};
+
+void act_on_due(std::vector<Moment>& moments) {
+    for (Moment& moment : moments) {
+        if (moment.done || machine().now_us < moment.at_us) continue;
+        moment.done = true;
+        moment.act();
+    }
+}
+
+// How each live host sets the core up.
+struct LiveSetup {
+    const char* name;
+    Microseconds refresh_us;
+    // A wait with no end looks again after this long (the page); none: it sleeps until an
+    // event (the window).
+    std::optional<Microseconds> idle_look_us;
+};
+const LiveSetup window_core{"window", 13'333, std::nullopt};  // a 75 Hz display
+const LiveSetup page_core{"page", live::usual_refresh_us, 1'000'000};
+
+// The core on a wall clock that moves only while it waits: the machine always runs ahead
+// and the host sleeps between refreshes, as on a fast computer. The user holds Pause for
+// held_us of wall time, then types x, which ends the hold and is swallowed.
+class SimulatedLiveHost : public live::LiveHost {
+  public:
+    SimulatedLiveHost(const LiveSetup& setup, Microseconds held_us)
+        : LiveHost(setup.refresh_us), setup_(setup), held_us_(held_us) {}
+
+    void press_pause() { take_key(keyboard::key_press(keyboard::PcKey::pause)); }
+
+    // A key read is a service call: the reads passed in one go never pass a moment.
+    std::int64_t pass_empty_reads(std::int64_t most) override {
+        const Microseconds now_us = machine().now_us;
+        std::optional<Microseconds> next_us;
+        for (const Moment& moment : moments)
+            if (!moment.done) next_us = std::min(next_us.value_or(moment.at_us), moment.at_us);
+        if (next_us) {
+            const std::int64_t before =
+                std::max<Microseconds>(0, (*next_us - now_us) / key_read_cost_us - 1);
+            most = most == reads_without_end ? before : std::min(most, before);
+        }
+        if (most == 0) return 0;
+        const std::int64_t reads = LiveHost::pass_empty_reads(most);
+        passed_reads += reads;
+        return reads;
+    }
+    void mode_set(VideoMode) override {}
+    void tone(int frequency_hz, float) override {
+        tones.push_back({machine().now_us, frequency_hz});
+    }
+    void fatal_report(std::string_view) override {}
+    void end(int) override {}
+
+    std::vector<Moment> moments;
+    std::vector<ToneAt> tones;
+    std::int64_t passed_reads = 0;
+    int presents = 0;
+    std::vector<bool> paused_shown;
+
+  private:
+    Microseconds wall_us() const override { return wall_us_; }
+    void wait_for_events(std::optional<Microseconds> wake_us) override {
+        if (!wake_us && setup_.idle_look_us) wake_us = wall_us_ + *setup_.idle_look_us;
+        if (paused()) {
+            if (!hold_ends_us_) hold_ends_us_ = wall_us_ + held_us_;
+            wake_us = std::min(wake_us.value_or(*hold_ends_us_), *hold_ends_us_);
+        }
+        if (!wake_us) throw std::logic_error("the host waits for an event that never comes");
+        wall_us_ = std::max(wall_us_, *wake_us);
+        if (hold_ends_us_ && wall_us_ >= *hold_ends_us_) {
+            hold_ends_us_.reset();
+            take_key(keyboard::key_press(keyboard::PcKey::x, 0, U'x'));
+            take_key(keyboard::text_typed(U"x"));
+            take_key(keyboard::key_release(keyboard::PcKey::x));
+        }
+        keys_taken();
+    }
+    bool needs_present() const override { return machine().adapter.memory().any_dirty(); }
+    void present() override {
+        machine().adapter.memory().clear_dirty();
+        ++presents;
+    }
+    void before_pace() override { act_on_due(moments); }
+    void show_paused(bool paused) override { paused_shown.push_back(paused); }
+
+    const LiveSetup& setup_;
+    Microseconds held_us_;
+    Microseconds wall_us_ = 0;
+    std::optional<Microseconds> hold_ends_us_;
+};
+
+// The session as a user at a live host makes it: keys at moments of machine time, Pause
+// pressed at pause_at_us and held for held_us, looks taken at moments, the run stopped.
+struct Session {
+    std::vector<std::pair<Microseconds, KeyString>> keys;
+    Microseconds pause_at_us;
+    Microseconds held_us;
+    std::vector<Microseconds> looks_at_us;
+    Microseconds stop_us;
+};
+
+void write_font(const TempFolder& folder) {
+    folder.write_file("fonty/kamenic8.fon", testing_support::patterned_font());
+}
+
+Outcome through_live_core(const LiveSetup& setup, const Session& session,
+                          SimulatedLiveHost** kept = nullptr) {
+    static std::optional<SimulatedLiveHost> host;
+    host.emplace(setup, session.held_us);
+    if (kept) *kept = &*host;
+    Outcome outcome;
+    for (const auto& [at_us, key] : session.keys)
+        host->moments.push_back({at_us, [key] { machine().keys.push(key); }});
+    host->moments.push_back({session.pause_at_us, [] { host->press_pause(); }});
+    for (const Microseconds at_us : session.looks_at_us)
+        host->moments.push_back({at_us, [&outcome] { outcome.looks.push_back(look_now()); }});
+    host->moments.push_back({session.stop_us, [] { throw ProgramEnd{stopped}; }});
+    const TempFolder folder;
+    write_font(folder);
+    EXPECT_EQ(run_program({*host, start_clock_cs, folder.path()}), stopped) << setup.name;
+    outcome.tones = host->tones;
+    return outcome;
+}
+
+// The headless runner sees the host only through its service calls; this takes the looks
+// and the tones on its way.
+class Watched : public Host {
+  public:
+    Watched(Host& inner, std::vector<Moment>& moments, Outcome& outcome)
+        : inner_(inner), moments_(moments), outcome_(outcome) {}
+    void service_call() override {
+        inner_.service_call();
+        act_on_due(moments_);
+    }
+    void mode_set(VideoMode mode) override { inner_.mode_set(mode); }
+    void tone(int frequency_hz, float ticks) override {
+        outcome_.tones.push_back({machine().now_us, frequency_hz});
+        inner_.tone(frequency_hz, ticks);
+    }
+    void fatal_report(std::string_view message) override { inner_.fatal_report(message); }
+    void end(int status) override { inner_.end(status); }
+
+  private:
+    Host& inner_;
+    std::vector<Moment>& moments_;
+    Outcome& outcome_;
+};
+
+// The same keys and looks through the headless runner, whose clock starts as much later as
+// Pause held the live hosts' (the program reads no clock while it grows, where the Pause
+// falls, so the time held is all that differs).
+Outcome through_headless_runner(const Session& session) {
+    headless::Script script;
+    script.clock_cs = static_cast<std::int32_t>(start_clock_cs + session.held_us / cs_us);
+    script.stop_us = session.stop_us;
+    for (const auto& [at_us, key] : session.keys)
+        script.triggers.push_back(
+            {headless::TriggerKind::at_time, at_us, 0, {headless::ActionKind::key, key, {}}});
+    std::ostringstream events;
+    headless::HeadlessHost runner(script, events);
+    Outcome outcome;
+    std::vector<Moment> moments;
+    for (const Microseconds at_us : session.looks_at_us)
+        moments.push_back({at_us, [&outcome] { outcome.looks.push_back(look_now()); }});
+    Watched watched(runner, moments, outcome);
+    const TempFolder folder;
+    write_font(folder);
+    EXPECT_EQ(run_program({watched, script.clock_cs, folder.path()}), headless::stopped_status);
+    return outcome;
+}
+
+// Pause while the pattern grows, held for 0.37 s, then editor mode, whose bar blinks by the
+// clock: a host that let the time held go uncounted would read a clock 0.37 s behind.
+TEST(LiveHostCore, APauseSessionGoesAlikeThroughTheWindowThePageAndTheHeadlessRunner) {
+    const Session session{{{seconds(0.5), character_key(code::enter)}},
+                          seconds(0.2),
+                          seconds(0.37),
+                          {seconds(0.3), seconds(0.8), seconds(1.25)},
+                          seconds(1.3)};
+    const Outcome native = through_headless_runner(session);
+    ASSERT_EQ(native.looks.size(), 3u);
+    for (const LiveSetup* setup : {&window_core, &page_core}) {
+        SimulatedLiveHost* host = nullptr;
+        const Outcome live = through_live_core(*setup, session, &host);
+        ASSERT_EQ(live.looks.size(), native.looks.size()) << setup->name;
+        for (std::size_t i = 0; i < live.looks.size(); ++i) {
+            EXPECT_EQ(live.looks[i].machine_us, native.looks[i].machine_us) << setup->name;
+            EXPECT_EQ(live.looks[i].passes, native.looks[i].passes) << setup->name;
+            EXPECT_EQ(live.looks[i].clock_cs, native.looks[i].clock_cs) << setup->name;
+            EXPECT_TRUE(live.looks[i].picture_rgb == native.looks[i].picture_rgb)
+                << setup->name << ": the picture at look " << i;
+        }
+        EXPECT_EQ(host->paused_shown, (std::vector<bool>{true, false})) << setup->name;
+        // The blinking bar's waits were slept through, not read by read, and the picture
+        // was shown as it changed.
+        EXPECT_GT(host->passed_reads, 1000) << setup->name;
+        EXPECT_GT(host->presents, 10) << setup->name;
+    }
+}
+
+// The limit tone sounds for a clock tick; Pause held over its end, the next one asked for
+// sounds at once rather than waiting out the first in machine time.
+TEST(LiveHostCore, ATonePlayedOutDuringAPauseIsNotWaitedForAfterIt) {
+    const Session session{
+        {{seconds(0.1), "+"}, {seconds(0.12), "+"}}, seconds(0.11), seconds(0.2), {}, seconds(0.3)};
+    const Outcome native = through_headless_runner(session);
+    ASSERT_EQ(native.tones.size(), 2u);
+    const Microseconds tone_us = native.tones[1].machine_us - native.tones[0].machine_us;
+    ASSERT_GT(tone_us, seconds(0.05)) << "without a Pause the second waits out the first";
+    const Outcome window = through_live_core(window_core, session);
+    const Outcome page = through_live_core(page_core, session);
+    ASSERT_EQ(window.tones.size(), 2u);
+    EXPECT_EQ(window.tones[0], native.tones[0]);
+    EXPECT_LT(window.tones[1].machine_us, window.tones[0].machine_us + seconds(0.03));
+    EXPECT_EQ(page.tones, window.tones);
+}
+
+}  // namespace
+}  // namespace platform
