@@ -1,9 +1,5 @@
 #include "platform/files/file_service.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +7,9 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "platform/files/utf8_path.h"
+#include "platform/system/files.h"
 
 namespace platform {
 namespace {
@@ -28,7 +27,7 @@ std::optional<std::string> match_entry(const std::filesystem::path& folder, std:
     std::vector<std::string> matches;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
-        std::string entry = it->path().filename().string();
+        std::string entry = utf8_of(it->path().filename());
         if (entry == name) return entry;
         if (same_name_ignoring_case(entry, name)) matches.push_back(std::move(entry));
     }
@@ -56,20 +55,21 @@ ResolvedPath resolve_dos_path(const std::filesystem::path& base, std::string_vie
     std::filesystem::path current = base;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string part(parts[i]);
+        const std::filesystem::path part_path = path_from_utf8(part);
         const bool last = i + 1 == parts.size();
         std::error_code error;
         auto entry = match_entry(current, part, error);
         if (error) {
             // A folder that may be passed through but not listed still has the name as written.
             std::error_code ignored;
-            if (!std::filesystem::exists(std::filesystem::symlink_status(current / part, ignored)))
+            if (!std::filesystem::exists(std::filesystem::symlink_status(current / part_path, ignored)))
                 return {current, PathLookup::folder_unreadable, error};
             entry = part;
         }
         if (!entry)
             return {
-                current / part, last ? PathLookup::file_missing : PathLookup::folder_missing, {}};
-        current /= *entry;
+                current / part_path, last ? PathLookup::file_missing : PathLookup::folder_missing, {}};
+        current /= path_from_utf8(*entry);
         if (last) break;
         if (!std::filesystem::is_directory(current, error)) {
             const bool there =
@@ -82,7 +82,7 @@ ResolvedPath resolve_dos_path(const std::filesystem::path& base, std::string_vie
 
 std::filesystem::path dos_path_below(const std::filesystem::path& base, std::string_view dos_path) {
     std::filesystem::path path = base;
-    for (const std::string_view part : split_components(dos_path)) path /= std::string(part);
+    for (const std::string_view part : split_components(dos_path)) path /= path_from_utf8(part);
     return path;
 }
 
@@ -113,22 +113,19 @@ std::filesystem::path path_shown(const std::filesystem::path& path) {
 
 std::optional<std::string> read_regular_file(const std::filesystem::path& path,
                                              std::size_t most_bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        text.emplace(most_bytes, '\0');
-        std::size_t total = 0;
-        while (total < most_bytes) {
-            const ssize_t got = ::read(fd, text->data() + total, most_bytes - total);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            total += static_cast<std::size_t>(got);
-        }
-        text->resize(total);
+    const system::ReadFile opened = system::open_for_reading(path);
+    if (opened.outcome != system::ReadOpening::opened) return std::nullopt;
+    std::string text(most_bytes, '\0');
+    std::size_t total = 0;
+    while (total < most_bytes) {
+        const long long got =
+            system::read_bytes(opened.descriptor, text.data() + total, most_bytes - total);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        total += static_cast<std::size_t>(got);
     }
-    ::close(fd);
+    system::close_file(opened.descriptor);
+    text.resize(total);
     return text;
 }
 
@@ -143,15 +140,15 @@ FileHandle OpenFiles::open(const std::filesystem::path& base, std::string_view d
     switch (resolved.lookup) {
         case PathLookup::folder_missing:
             fail(dos_path_below(base, dos_path), FailureNumber::path_not_found,
-                 "there is no folder " + path_shown(resolved.path).string(),
+                 "there is no folder " + utf8_of(path_shown(resolved.path)),
                  FileProblem::no_folder);
         case PathLookup::not_a_folder:
             fail(dos_path_below(base, dos_path), FailureNumber::path_not_found,
-                 path_shown(resolved.path).string() + " is not a folder",
+                 utf8_of(path_shown(resolved.path)) + " is not a folder",
                  FileProblem::not_a_folder);
         case PathLookup::folder_unreadable:
             fail(dos_path_below(base, dos_path), open_failure(resolved.error.value()),
-                 "cannot read the folder " + path_shown(resolved.path).string() + ": " +
+                 "cannot read the folder " + utf8_of(path_shown(resolved.path)) + ": " +
                      resolved.error.message(),
                  FileProblem::folder_unreadable);
         case PathLookup::file_missing:
@@ -160,19 +157,18 @@ FileHandle OpenFiles::open(const std::filesystem::path& base, std::string_view d
         case PathLookup::found:
             break;
     }
-    // Non-blocking, so that a FIFO or a device in the file's place cannot hold the program.
-    const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        fail(resolved.path, open_failure(error), std::strerror(error), FileProblem::unreadable);
+    const system::ReadFile opened = system::open_for_reading(resolved.path);
+    switch (opened.outcome) {
+        case system::ReadOpening::failed:
+            fail(resolved.path, open_failure(opened.error), std::strerror(opened.error),
+                 FileProblem::unreadable);
+        case system::ReadOpening::not_regular:
+            fail(resolved.path, FailureNumber::path_file_access_error, "it is not a regular file",
+                 FileProblem::not_a_file);
+        case system::ReadOpening::opened:
+            break;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        fail(resolved.path, FailureNumber::path_file_access_error, "it is not a regular file",
-             FileProblem::not_a_file);
-    }
-    open_.push_back({fd, resolved.path});
+    open_.push_back({opened.descriptor, resolved.path});
     return static_cast<FileHandle>(open_.size());
 }
 
@@ -187,7 +183,8 @@ std::size_t OpenFiles::read(FileHandle handle, std::span<std::uint8_t> into) {
     const OpenFile& file = open_file(handle);
     std::size_t total = 0;
     while (total < into.size()) {
-        const ssize_t got = ::read(file.descriptor, into.data() + total, into.size() - total);
+        const long long got =
+            system::read_bytes(file.descriptor, into.data() + total, into.size() - total);
         if (got == 0) break;
         if (got < 0) {
             const int error = errno;
@@ -205,14 +202,13 @@ std::filesystem::path OpenFiles::shown_path(FileHandle handle) const {
 }
 
 void OpenFiles::close(FileHandle handle) {
-    const int fd = open_file(handle).descriptor;
-    ::close(fd);
+    system::close_file(open_file(handle).descriptor);
     open_[handle - 1].descriptor = -1;
 }
 
 void OpenFiles::close_all() {
     for (const OpenFile& file : open_)
-        if (file.descriptor >= 0) ::close(file.descriptor);
+        if (file.descriptor >= 0) system::close_file(file.descriptor);
     open_.clear();
 }
 

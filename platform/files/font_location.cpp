@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/command/command_line.h"
+#include "platform/files/utf8_path.h"
 #include "platform/install_layout.h"
 #include "platform/program.h"
 
@@ -33,7 +34,7 @@ bool has_font_folder(const std::filesystem::path& working) {
 
 std::string make_command(const FontAdvice& advice, const std::filesystem::path& font,
                          std::string_view replacing) {
-    return advice.maker + std::string(replacing) + " --output " + shell_word(font.string());
+    return advice.maker + std::string(replacing) + " --output " + shell_word(utf8_of(font));
 }
 
 // What to do about it, after the reason.
@@ -57,7 +58,7 @@ std::string remedy(const FileFailure& failure, const FontAdvice& advice) {
 
 std::string built_font_hint(const FontAdvice& advice) {
     if (!advice.built_folder) return "";
-    return "--folder " + shell_word(advice.built_folder->string()) +
+    return "--folder " + shell_word(utf8_of(*advice.built_folder)) +
            " reads the one built with the program";
 }
 
@@ -75,7 +76,7 @@ FontAdvice font_advice(const std::optional<std::filesystem::path>& programs) {
     if (!programs) return advice;
     std::error_code error;
     const auto maker = *programs / (std::string(font_maker_name) + program_file_suffix);
-    if (std::filesystem::is_regular_file(maker, error)) advice.maker = shell_word(maker.string());
+    if (std::filesystem::is_regular_file(maker, error)) advice.maker = shell_word(utf8_of(maker));
     const auto built = *programs / built_data_from_programs;
     if (has_font(built)) advice.built_folder = built;
     return advice;
@@ -83,7 +84,7 @@ FontAdvice font_advice(const std::optional<std::filesystem::path>& programs) {
 
 std::string font_failure_line(std::string_view program, const FileFailure& failure,
                               const FontAdvice& advice) {
-    std::string line = std::string(program) + ": cannot read the font " + failure.path.string() +
+    std::string line = std::string(program) + ": cannot read the font " + utf8_of(failure.path) +
                        ": " + failure.reason;
     const std::string make = remedy(failure, advice);
     const std::string built = built_font_hint(advice);
@@ -94,7 +95,7 @@ std::string font_failure_line(std::string_view program, const FileFailure& failu
 
 std::string short_font_line(std::string_view program, const ShortRead& read,
                             const FontAdvice& advice) {
-    return std::string(program) + ": the font " + read.path.string() + " has " +
+    return std::string(program) + ": the font " + utf8_of(read.path) + " has " +
            std::to_string(read.got_bytes) + " of its " + std::to_string(read.asked_bytes) +
            " bytes: characters past its end are drawn empty; " +
            make_command(advice, read.path, " --force") + " makes a whole one";

@@ -1,45 +1,34 @@
 #include "platform/files/whole_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
+#include <string>
 #include <system_error>
+
+#include "platform/files/utf8_path.h"
+#include "platform/system/files.h"
 
 namespace platform {
 namespace {
 
-constexpr mode_t new_file_mode = 0666;
-// The temporary file is the file's name, random characters and this ending; a long name is
-// cut so that the whole stays within what a folder entry may hold.
-constexpr std::string_view temporary_ending = ".part";
-constexpr std::string_view temporary_random = ".XXXXXX";
+// The temporary file is the file's name, random characters and ".part"; a long name is cut
+// so that the whole stays within what a folder entry may hold.
 constexpr std::size_t longest_name_kept = 200;
 
 WriteResult failed(int error) {
     return {WriteOutcome::failed, std::strerror(error)};
 }
 
-// mkstemp makes the file for its owner alone; a finished file gets the mode any new file gets.
-mode_t mode_for_new_files() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return new_file_mode & ~mask;
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-std::string temporary_pattern(const std::filesystem::path& file) {
+// The file's path, its name cut short where it is long, never inside a character.
+std::filesystem::path temporary_stem(const std::filesystem::path& file) {
+    std::string name = utf8_of(file.filename());
+    if (name.size() > longest_name_kept) {
+        std::size_t cut = longest_name_kept;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
     const std::filesystem::path folder = file.parent_path();
-    const std::string name = file.filename().string().substr(0, longest_name_kept);
-    return ((folder.empty() ? "." : folder) / name).string() + std::string(temporary_random) +
-           std::string(temporary_ending);
+    return (folder.empty() ? "." : folder) / path_from_utf8(name);
 }
 
 }  // namespace
@@ -67,25 +56,20 @@ std::string unreplaceable_reason(const std::filesystem::path& file) {
     }
 }
 
-WholeFile::WholeFile(const std::filesystem::path& file)
-    : temporary_(temporary_pattern(file)), state_{WriteOutcome::written, {}} {
-    const int fd = ::mkstemps(temporary_.data(), static_cast<int>(temporary_ending.size()));
-    if (fd < 0) {
-        state_ = failed(errno);
-        temporary_.clear();
+WholeFile::WholeFile(const std::filesystem::path& file) : state_{WriteOutcome::written, {}} {
+    const system::NewFile made = system::create_temporary_file(temporary_stem(file));
+    if (made.stream == nullptr) {
+        state_ = failed(made.error);
         return;
     }
-    ::fchmod(fd, mode_for_new_files());
-    stream_ = ::fdopen(fd, "wb");
-    if (stream_ == nullptr) {
-        state_ = failed(errno);
-        ::close(fd);
-    }
+    temporary_ = made.path;
+    stream_ = made.stream;
 }
 
 WholeFile::~WholeFile() {
     if (stream_ != nullptr) std::fclose(stream_);
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    std::error_code error;
+    if (!temporary_.empty()) std::filesystem::remove(temporary_, error);
 }
 
 WriteResult WholeFile::write(const ContentsWriter& contents) {
@@ -112,24 +96,19 @@ WriteResult WholeFile::write(const ContentsWriter& contents) {
 
 WriteResult WholeFile::take_name(const std::filesystem::path& file, Overwrite overwrite) {
     if (state_.outcome == WriteOutcome::failed) return state_;
-    const std::string name = file.string();
     if (overwrite == Overwrite::never) {
-        // A hard link takes the name only when it is free, in one step.
-        if (::link(temporary_.c_str(), name.c_str()) == 0) {
-            ::unlink(temporary_.c_str());
-            temporary_.clear();
-            return state_;
-        }
-        const int error = errno;
-        if (error == EEXIST || exists(name))
-            return {WriteOutcome::name_taken, std::strerror(EEXIST)};
-        // File systems without hard links: the name was free a moment ago.
-        if (error != EPERM && error != ENOTSUP && error != ENOSYS) return failed(error);
+        const int error = system::rename_if_free(temporary_, file);
+        if (error == EEXIST) return {WriteOutcome::name_taken, std::strerror(EEXIST)};
+        if (error != 0) return failed(error);
+        temporary_.clear();
+        return state_;
     }
     // Checked again at the last moment: a recording's name may have been taken meanwhile.
     if (const std::string reason = unreplaceable_reason(file); !reason.empty())
         return {WriteOutcome::failed, reason};
-    if (std::rename(temporary_.c_str(), name.c_str()) != 0) return failed(errno);
+    std::error_code error;
+    std::filesystem::rename(temporary_, file, error);
+    if (error) return {WriteOutcome::failed, error.message()};
     temporary_.clear();
     return state_;
 }

@@ -48,7 +48,7 @@ class WholeFile {
     WriteResult take_name(const std::filesystem::path& file, Overwrite overwrite);
 
   private:
-    std::string temporary_;  // empty once it took a name
+    std::filesystem::path temporary_;  // empty once it took a name
     std::FILE* stream_ = nullptr;
     WriteResult state_;
 };

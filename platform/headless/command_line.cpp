@@ -1,5 +1,7 @@
 #include "platform/headless/command_line.h"
 
+#include "platform/files/utf8_path.h"
+
 namespace platform::headless {
 namespace {
 
@@ -22,7 +24,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         switch (static_cast<Option>(option)) {
             case folder:
                 if (value.empty()) throw UsageError("--folder needs a folder");
-                command.folder = std::filesystem::path(value);
+                command.folder = path_from_utf8(value);
                 break;
             case help:
                 command.request = Request::usage;

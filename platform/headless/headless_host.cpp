@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/files/program_folder.h"
+#include "platform/files/utf8_path.h"
 #include "platform/headless/command_line.h"
 #include "platform/headless/json_output.h"
 #include "platform/headless/run_end.h"
@@ -122,8 +123,8 @@ void HeadlessHost::start_recording(const std::string& file) {
     if (recording_) action_failed("record", &file, "already recording to " + recording_file_);
     try {
         recording_ = std::make_unique<record::GifRecording>(
-            record::giflib_writer(record::file_output(file, Overwrite::allowed)), machine().adapter,
-            machine().now_us);
+            record::giflib_writer(record::file_output(path_from_utf8(file), Overwrite::allowed)),
+            machine().adapter, machine().now_us);
         recording_file_ = file;
     } catch (const record::RecordingError& error) {
         action_failed("record", &file, error.what());
@@ -157,7 +158,7 @@ bool HeadlessHost::write_shot(std::FILE* out) {
 // own and the reason.
 void HeadlessHost::write_file(std::string_view action, const std::string& file,
                               const ContentsWriter& contents) {
-    const WriteResult result = write_whole_file(file, Overwrite::allowed, contents);
+    const WriteResult result = write_whole_file(path_from_utf8(file), Overwrite::allowed, contents);
     if (result.outcome != WriteOutcome::written) action_failed(action, &file, result.reason);
 }
 
@@ -254,7 +255,7 @@ int run_headless(int argc, char** argv) {
     }
     std::error_code error;
     if (command.folder && !std::filesystem::is_directory(*command.folder, error))
-        return script_error("cannot use the folder " + command.folder->string() + ": " +
+        return script_error("cannot use the folder " + utf8_of(*command.folder) + ": " +
                             (error ? error.message() : "it is not a folder"));
     const std::string& name = command.script;
     Script script;
@@ -262,7 +263,7 @@ int run_headless(int argc, char** argv) {
         if (name == "-") {
             script = parse_script(std::cin);
         } else {
-            std::ifstream in(name);
+            std::ifstream in(path_from_utf8(name));
             if (!in) return script_error("cannot read script " + name);
             script = parse_script(in);
         }

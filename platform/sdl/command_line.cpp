@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/files/utf8_path.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -37,7 +39,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
                 break;
             case folder:
                 if (value.empty()) throw UsageError("--folder needs a folder");
-                command.folder = std::filesystem::path(value);
+                command.folder = path_from_utf8(value);
                 break;
             case fullscreen:
             case window:

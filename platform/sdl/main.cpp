@@ -1,14 +1,18 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/files/font_location.h"
 #include "platform/files/program_folder.h"
+#include "platform/files/utf8_path.h"
 #include "platform/program.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/screen_captures.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/user_messages.h"
+#include "platform/system/console.h"
+#include "platform/system/folders.h"
 #include "platform/version.h"
 #include "platform/wall_clock.h"
 
@@ -20,10 +24,14 @@ constexpr int cannot_start_status = 1;
 
 int main(int argc, char** argv) {
     using namespace platform::sdl;
+    platform::system::reach_parent_console();
+    std::vector<std::string> arguments = platform::system::utf8_arguments(argc, argv);
+    const std::vector<char*> words = platform::system::argument_pointers(arguments);
+    argc = static_cast<int>(arguments.size());
     CommandLine command;
     try {
         command = parse_command_line(
-            std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+            std::span<const char* const>(words.data() + 1, static_cast<std::size_t>(argc - 1)));
     } catch (const UsageError& error) {
         say(stderr, platform::usage_error_line("trelunax", error.what()) + "\n");
         return usage_error_status;
@@ -49,12 +57,13 @@ int main(int argc, char** argv) {
     if (command.folder) {
         std::error_code error;
         if (!std::filesystem::is_directory(*command.folder, error)) {
-            say(stderr, "trelunax: cannot use the folder " + command.folder->string() + ": " +
-                            (error ? error.message() : "it is not a folder") + "\n");
+            say(stderr, "trelunax: cannot use the folder " + platform::utf8_of(*command.folder) +
+                            ": " + (error ? error.message() : "it is not a folder") + "\n");
             return cannot_start_status;
         }
         working_folder = *command.folder;
-        settings.screenshot_folder = pictures_folder(process_environment);
+        settings.screenshot_folder =
+            platform::system::pictures_folder(platform::system::process_environment);
     }
     std::string failure_reason;
     const auto host = SdlHost::open(settings, failure_reason);

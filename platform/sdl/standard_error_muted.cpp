@@ -1,25 +1,13 @@
 #include "platform/sdl/standard_error_muted.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include "platform/system/console.h"
 
 namespace platform::sdl {
 
-StandardErrorMuted::StandardErrorMuted() : saved_(dup(STDERR_FILENO)) {
-    std::fflush(stderr);
-    const int null_device = open("/dev/null", O_WRONLY);
-    if (null_device < 0) return;
-    dup2(null_device, STDERR_FILENO);
-    close(null_device);
-}
+StandardErrorMuted::StandardErrorMuted() : saved_(system::mute_standard_error()) {}
 
 StandardErrorMuted::~StandardErrorMuted() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
+    system::restore_standard_error(saved_);
 }
 
 }  // namespace platform::sdl

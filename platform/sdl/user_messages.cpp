@@ -1,5 +1,7 @@
 #include "platform/sdl/user_messages.h"
 
+#include "platform/files/utf8_path.h"
+
 namespace platform::sdl {
 
 void say(std::FILE* stream, std::string_view text) {
@@ -19,28 +21,28 @@ std::string no_audio_line(const std::string& reason) {
 }
 
 std::string screenshot_saved_line(const std::filesystem::path& file) {
-    return "trelunax: saved " + file.string();
+    return "trelunax: saved " + utf8_of(file);
 }
 
 std::string screenshot_failed_line(const std::filesystem::path& folder, const std::string& reason) {
-    return "trelunax: cannot save a screenshot in " + folder.string() + ": " + reason;
+    return "trelunax: cannot save a screenshot in " + utf8_of(folder) + ": " + reason;
 }
 
 std::string recording_started_line(const std::filesystem::path& file) {
-    return "trelunax: recording to " + file.string();
+    return "trelunax: recording to " + utf8_of(file);
 }
 
 std::string recording_saved_line(const std::filesystem::path& file) {
-    return "trelunax: recorded " + file.string();
+    return "trelunax: recorded " + utf8_of(file);
 }
 
 std::string recording_failed_line(const std::filesystem::path& folder, const std::string& reason) {
-    return "trelunax: cannot record in " + folder.string() + ": " + reason;
+    return "trelunax: cannot record in " + utf8_of(folder) + ": " + reason;
 }
 
 std::string title_saved(const std::filesystem::path& file) {
-    return std::string(window_title) + " - saved " + file.filename().string() + " in " +
-           file.parent_path().string();
+    return std::string(window_title) + " - saved " + utf8_of(file.filename()) + " in " +
+           utf8_of(file.parent_path());
 }
 
 std::string title_not_saved() {

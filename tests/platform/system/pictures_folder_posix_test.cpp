@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
-#include "platform/sdl/screen_captures.h"
+#include "platform/system/folders.h"
 #include "tests/support/font_fixture.h"
 
-namespace platform::sdl {
+namespace platform::system {
 namespace {
 
 using testing_support::TempFolder;
@@ -114,4 +114,4 @@ TEST_F(PicturesFolder, XdgConfigHomeIsWhereTheFileIs) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::system

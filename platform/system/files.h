@@ -1,0 +1,40 @@
+#pragma once
+// Files as the operating system opens them, for the file service and whole-file writes:
+// raw bytes, never a text mode, and names as paths made from UTF-8 (platform/files/utf8_path.h).
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+
+namespace platform::system {
+
+enum class ReadOpening { opened, not_regular, failed };
+
+struct ReadFile {
+    ReadOpening outcome;
+    int descriptor = -1;  // when opened
+    int error = 0;        // when failed: the errno value
+};
+
+// An existing file opened for reading, only when it is a regular file: a FIFO or a device in
+// its place neither holds the program nor is read.
+ReadFile open_for_reading(const std::filesystem::path& file);
+// Up to size bytes: how many were read, 0 at the end, -1 with errno set when the read failed.
+long long read_bytes(int descriptor, void* into, std::size_t size);
+void close_file(int descriptor);
+
+struct NewFile {
+    std::FILE* stream;  // null when none could be made
+    std::filesystem::path path;
+    int error;  // the errno value when none could be made
+};
+
+// A new, empty file named after the stem with a dot, six random characters and ".part"
+// added, a name no file has yet, open for writing raw bytes, with the permissions any new
+// file gets.
+NewFile create_temporary_file(const std::filesystem::path& stem);
+
+// The file takes the new name only when no file has it, in one step: 0, else the errno value
+// (EEXIST when the name is taken).
+int rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace platform::system

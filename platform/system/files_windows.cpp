@@ -1,0 +1,93 @@
+// windows.h first: the other Windows headers need its types.
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+
+#include "platform/system/files.h"
+
+namespace platform::system {
+namespace {
+
+constexpr const wchar_t* temporary_ending = L".part";
+constexpr int random_characters = 6;
+constexpr int max_temporary_attempts = 100;
+
+std::wstring random_part() {
+    static std::random_device source;
+    constexpr const wchar_t* alphabet = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<int> pick(0, 35);
+    std::wstring part = L".";
+    for (int i = 0; i < random_characters; ++i) part += alphabet[pick(source)];
+    return part + temporary_ending;
+}
+
+}  // namespace
+
+ReadFile open_for_reading(const std::filesystem::path& file) {
+    // Opening a folder fails as "permission denied" before anything says it is a folder, so
+    // what the name is comes first; a link is never followed.
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(file, error);
+    if (error) return {ReadOpening::failed, -1, ENOENT};
+    if (!std::filesystem::is_regular_file(status)) return {ReadOpening::not_regular};
+    int fd = -1;
+    const errno_t failed =
+        _wsopen_s(&fd, file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
+    if (failed != 0) return {ReadOpening::failed, -1, failed};
+    return {ReadOpening::opened, fd};
+}
+
+long long read_bytes(int descriptor, void* into, std::size_t size) {
+    return _read(descriptor, into, static_cast<unsigned>(size));
+}
+
+void close_file(int descriptor) {
+    _close(descriptor);
+}
+
+NewFile create_temporary_file(const std::filesystem::path& stem) {
+    const std::filesystem::path folder = stem.parent_path();
+    int error = EEXIST;
+    for (int attempt = 0; attempt < max_temporary_attempts && error == EEXIST; ++attempt) {
+        const std::filesystem::path name = stem.wstring() + random_part();
+        int fd = -1;
+        error =
+            _wsopen_s(&fd, name.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
+                      _SH_DENYNO, _S_IREAD | _S_IWRITE);
+        if (error != 0) continue;
+        std::FILE* stream = _fdopen(fd, "wb");
+        if (stream == nullptr) {
+            error = errno;
+            _close(fd);
+            _wunlink(name.c_str());
+            break;
+        }
+        return {stream, name, 0};
+    }
+    return {nullptr, {}, error};
+}
+
+int rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+    if (MoveFileExW(from.c_str(), to.c_str(), 0)) return 0;
+    switch (GetLastError()) {
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS:
+            return EEXIST;
+        case ERROR_ACCESS_DENIED:
+            return EACCES;
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_FILE_NOT_FOUND:
+            return ENOENT;
+        default:
+            return EIO;
+    }
+}
+
+}  // namespace platform::system
