@@ -1,8 +1,10 @@
 // windows.h first: the other Windows headers need its types.
+// clang-format off
+#include <windows.h>
+// clang-format on
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <cstdio>
 

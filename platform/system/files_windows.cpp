@@ -1,9 +1,11 @@
 // windows.h first: the other Windows headers need its types.
+// clang-format off
+#include <windows.h>
+// clang-format on
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
-#include <windows.h>
 
 #include <cerrno>
 #include <random>
@@ -70,6 +72,11 @@ NewFile create_temporary_file(const std::filesystem::path& stem) {
         }
         return {stream, name, 0};
     }
+    // As on other systems, a folder on the way that is a file is named for what it is.
+    std::error_code status_error;
+    if (error == ENOENT && std::filesystem::exists(folder, status_error) &&
+        !std::filesystem::is_directory(folder, status_error))
+        error = ENOTDIR;
     return {nullptr, {}, error};
 }
 

@@ -1,6 +1,8 @@
 // windows.h first: the other Windows headers need its types.
-#include <shlobj.h>
+// clang-format off
 #include <windows.h>
+// clang-format on
+#include <shlobj.h>
 
 #include <cwchar>
 #include <system_error>

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/font_fixture.h"
+#include "tests/support/headless_command.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 
 const fs::path golden_folder = TRELUNAX_GOLDEN_FOLDER;
-const fs::path headless_program = TRELUNAX_HEADLESS_PROGRAM;
+constexpr const char* headless_program = TRELUNAX_HEADLESS_PROGRAM;
 constexpr const char* rebaseline_variable = "TRELUNAX_REBASELINE";
 constexpr const char* events_file = "events.jsonl";
 constexpr const char* status_file = "status";
@@ -69,7 +70,7 @@ RunOutput run_script(const std::string& name) {
     work.write_file(fs::path(font_folder) / "kamenic8.fon", testing_support::patterned_font());
     using testing_support::shell_quoted;
     const std::string command = "cd " + shell_quoted(work.path()) + " && " +
-                                shell_quoted(headless_program) + " " +
+                                testing_support::headless_command(headless_program) + " " +
                                 shell_quoted(golden_folder / (name + ".script")) + " > " +
                                 events_file + " 2> " + errors_file;
     const int wait_status = std::system(command.c_str());

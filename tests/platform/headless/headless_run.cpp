@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/headless_command.h"
+
 namespace headless_tests {
 
 std::string read_text(const std::filesystem::path& file) {
@@ -30,7 +32,7 @@ Outcome run_headless(const testing_support::TempFolder& folder, const std::strin
     folder.write_file("script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
     const std::string command =
         "cd " + testing_support::shell_quoted(folder.path()) + " && " +
-        testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " " + options + " " +
+        testing_support::headless_command(TRELUNAX_HEADLESS_PATH) + " " + options + " " +
         (given == ScriptGiven::as_file_name ? "script.txt" : "< script.txt") + " " + output +
         " 2> errors.txt";
     const int raw = std::system(command.c_str());

@@ -15,6 +15,7 @@
 #include "platform/version.h"
 #include "tests/support/font_fixture.h"
 #include "tests/support/gif_frames.h"
+#include "tests/support/headless_command.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(HeadlessRun, BadScriptsGiveStatusTwoAndTheLineNumber) {
     EXPECT_EQ(endless.errors,
               "trelunax-headless: script.txt: line 2: the line is longer than 65536 bytes\n");
     const int missing = std::system(
-        (testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " /nonexistent/script 2>/dev/null")
+        (testing_support::headless_command(TRELUNAX_HEADLESS_PATH) + " /nonexistent/script 2>/dev/null")
             .c_str());
     EXPECT_EQ(WEXITSTATUS(missing), 2);
 }
@@ -102,7 +103,7 @@ TEST_F(HeadlessRun, HelpAndVersionAnswerWithoutRunningAndUnknownOptionsAreRefuse
     };
     for (const auto& c : cases) {
         const std::string command = "cd " + testing_support::shell_quoted(folder.path()) + " && " +
-                                    testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) + " " +
+                                    testing_support::headless_command(TRELUNAX_HEADLESS_PATH) + " " +
                                     c.arguments + " < /dev/null > out.txt 2> err.txt";
         const int raw = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.arguments;
@@ -159,7 +160,7 @@ TEST(HeadlessFontLine, TheSuggestedCommandMakesTheFontWhenPasted) {
     const auto folder = parent.path() / "my fonts 'n' things";
     std::filesystem::create_directory(folder);
     const std::string run = "cd " + testing_support::shell_quoted(folder) + " && " +
-                            testing_support::shell_quoted(TRELUNAX_HEADLESS_PATH) +
+                            testing_support::headless_command(TRELUNAX_HEADLESS_PATH) +
                             " < /dev/null > /dev/null 2> errors.txt";
     std::system(run.c_str());
     const std::string line = read_text(folder / "errors.txt");
