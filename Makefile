@@ -10,6 +10,7 @@
 # make web      set up and build the program as a web page into build/web/
 # make serve    build the page and serve it on 127.0.0.1 (SERVE_PORT, default 8080)
 # make lint     lint the JavaScript (ESLint) and the Python (flake8)
+# make windows  build the Windows programs, a zip and an installer into build/windows/
 
 PROGRAMS := trelunax trelunax-headless trelunax-mkfont
 JOBS ?= $(shell nproc)
@@ -20,9 +21,9 @@ PREFIX ?= /usr/local
 VERSION := $(shell sed -n 's/^project.trelunax VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 DEB_FILE := trelunax_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all setup-run setup-test setup-bench setup-fuzz setup-deb setup-web setup-browser release \
-	setup-lint programs debug asan run install deb web serve test check-format check-boundary lint \
-	bench fuzz clean
+.PHONY: all setup-run setup-test setup-bench setup-fuzz setup-deb setup-web setup-browser \
+	setup-lint setup-windows release programs debug asan run install deb web serve windows test \
+	check-format check-boundary lint bench fuzz clean
 
 all: release
 
@@ -37,6 +38,8 @@ setup-fuzz:
 	@scripts/setup.sh run fuzz
 setup-deb:
 	@scripts/setup.sh run deb
+setup-windows:
+	@scripts/setup.sh run windows
 # The page's GIF encoder comes from npm, as locked in platform/web; installed again whenever
 # the lock file is newer than what npm last installed.
 setup-web:
@@ -63,8 +66,10 @@ setup-lint:
 # need them ask for them, so a missing library is an error there.
 WITH_TESTS :=
 WITH_BENCH :=
+WITH_WINDOWS_TESTS :=
 test: WITH_TESTS := -DTRELUNAX_TESTS=ON
 test: WITH_BENCH := -DTRELUNAX_BENCH=ON
+test: WITH_WINDOWS_TESTS := -DTRELUNAX_WINDOWS_TESTS=ON
 bench: WITH_BENCH := -DTRELUNAX_BENCH=ON
 RELEASE_TARGETS :=
 programs: RELEASE_TARGETS := --target $(PROGRAMS)
@@ -75,7 +80,7 @@ release:
 	@for p in $(PROGRAMS); do [ -e build/release/$$p ] && ln -sf release/$$p build/$$p; done; true
 
 debug:
-	@cmake --preset debug $(WITH_TESTS) $(WITH_BENCH) >/dev/null
+	@cmake --preset debug $(WITH_TESTS) $(WITH_BENCH) $(WITH_WINDOWS_TESTS) >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
 asan:
@@ -110,6 +115,13 @@ web: setup-web programs
 serve: web
 	@scripts/serve.py build/web $(SERVE_PORT)
 
+# SDL 2, libpng and giflib are built once from Debian's sources into build/windows-deps; the
+# native build makes the font and the icons.
+windows: setup-windows release
+	@JOBS=$(JOBS) scripts/windows_deps.sh build/windows-deps
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows -j $(JOBS)
+
 # Without git the file list would be empty and the check would pass on nothing.
 check-format:
 	@files=$$(git ls-files '*.cpp' '*.h') && clang-format --dry-run --Werror $$files
@@ -127,8 +139,10 @@ lint: setup-lint
 
 # The optimised build is what users run, so its tests run too (the window tests once, in
 # the plain and sanitizer builds). The page is built too: the plain build's browser tests
-# load it, and building it keeps the program within the browser's compiler.
-test: setup-test setup-browser check-format check-boundary lint release web debug asan
+# load it, and building it keeps the program within the browser's compiler. So is the
+# Windows build, which the plain build's tests run under wine.
+test: setup-test setup-browser setup-windows check-format check-boundary lint release web windows \
+	debug asan
 	ctest --preset debug
 	ctest --preset asan
 	ctest --preset release --label-exclude e2e
