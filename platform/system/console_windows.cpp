@@ -57,7 +57,6 @@ void reach_parent_console() {
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
     if (!output) std::freopen("CONOUT$", "w", stdout);
     if (!error) std::freopen("CONOUT$", "w", stderr);
-    raw_standard_output();
 }
 
 int mute_standard_error() {

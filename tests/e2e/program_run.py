@@ -48,12 +48,16 @@ def wait_until(condition, what, limit_s=WAIT_LIMIT_S, run=None):
 
 class ProgramRun:
     # font: the fixture font's bytes by default, others given, or none at all with False;
-    # program: another copy of the program; prepare(folder): more in the working folder.
+    # program: another copy of the program; prepare(folder): more in the working folder;
+    # working_folder: a folder of that name inside the run's own, to start in instead.
     def __init__(self, server, extra_env=None, unset=(), arguments=(), font=None, program=None,
-                 prepare=None):
+                 prepare=None, working_folder=None):
         self.server = server
         self.folder_handle = tempfile.TemporaryDirectory(prefix="trelunax-e2e-")
         self.folder = Path(self.folder_handle.name)
+        if working_folder:
+            self.folder = self.folder / working_folder
+            self.folder.mkdir()
         if font is not False:
             fixture_font.write_font(self.folder, font)
         if prepare:
