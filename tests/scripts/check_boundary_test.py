@@ -1,6 +1,7 @@
 """The layer check: an include that points up a layer or sideways, a program folder reaching
-past the platform's service headers, or SDL or the browser outside its host makes it fail
-with the offending line named; a tree that keeps to the layers passes."""
+past the platform's service headers, SDL or the browser outside its host, or an operating
+system's header outside the per-system files makes it fail with the offending line named;
+a tree that keeps to the layers passes."""
 import pathlib
 import subprocess
 import sys
@@ -21,6 +22,11 @@ CLEAN_TREE = {
     "help/help_screen.cpp": '#include "state/program_state.h"\n',
     "automaton/main_loop.cpp": '#include "editor/editor_mode.h"\n#include "help/help_screen.h"\n',
     "tests/editor/anything_test.cpp": '#include "automaton/main_loop.h"\n',
+    # The operating systems' own headers in the files the build picks for each system.
+    "platform/system/files_posix.cpp": "#include <unistd.h>\n#include <sys/stat.h>\n",
+    "platform/system/files_windows.cpp": "#include <windows.h>\n#include <io.h>\n",
+    "platform/sdl/x_errors_x11.cpp": "#include <X11/Xlib.h>\n",
+    "platform/image/png_file.cpp": "#include <png.h>\n#include <cstdio>\n",
 }
 
 
@@ -52,6 +58,11 @@ class CheckBoundaryTest(unittest.TestCase):
             ("help/help_screen.cpp", '#include "platform/machine.h"', "the machine itself"),
             ("editor/editor_mode.cpp", '#include "platform/vga/vga_adapter.h"', "the adapter"),
             ("platform/machine.cpp", "#include <emscripten.h>", "the browser outside its host"),
+            ("platform/files/whole_file.cpp", "#include <unistd.h>", "POSIX in shared code"),
+            ("platform/sdl/main.cpp", "#include <windows.h>", "Windows in a host"),
+            ("platform/sdl/x_errors.cpp", "#include <X11/Xlib.h>", "X11 in a file for every system"),
+            ("glyphs/draw.cpp", "#include <sys/mman.h>", "a system header in the program"),
+            ("platform/system/files_posix.h", "#include <fcntl.h>", "in the header all share"),
         ]
         for name, include, what in cases:
             with self.subTest(what):

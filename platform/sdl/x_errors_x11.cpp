@@ -1,8 +1,8 @@
-#include "platform/sdl/x_errors.h"
-
 #include <X11/Xlib.h>
 
 #include <atomic>
+
+#include "platform/sdl/x_errors.h"
 
 namespace platform::sdl {
 namespace {
