@@ -6,7 +6,7 @@ The folders form layers, each including only those below it:
 Of the platform, the program's folders see only the headers listed in PROGRAM_MAY_INCLUDE
 (and the glyph blitter the adapter's). SDL is included nowhere but in platform/sdl,
 the browser's headers nowhere but in platform/web. An operating system's own headers (POSIX,
-Windows, X11, iconv...) appear only in the per-system files, NAME_posix.cpp,
+Windows, X11, iconv...) appear only in the per-system files, NAME_posix.cpp, NAME_linux.cpp,
 NAME_windows.cpp and NAME_x11.cpp, which the build picks for the system: of what is not
 the program's own, everything else includes only the C and C++ standard libraries and the
 libraries every system builds (SDL, libpng, giflib, zlib, the browser's).
@@ -30,7 +30,7 @@ PROGRAM_MAY_INCLUDE = {
 FOLDER_MAY_ALSO_INCLUDE = {"glyphs": re.compile(r"platform/vga/[a-z_]+\.h")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".cpp"}
-PER_SYSTEM_FILE = re.compile(r".+_(posix|windows|x11)\.cpp")
+PER_SYSTEM_FILE = re.compile(r".+_(posix|linux|windows|x11)\.cpp")
 STANDARD_HEADERS = set("""
     algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex
     concepts condition_variable coroutine deque exception execution filesystem format

@@ -13,10 +13,10 @@ constexpr int value_missing = ':';
 // Long options answer with their index past the range of characters.
 constexpr int first_long_answer = 256;
 
-// What was wrong, from getopt_long's answer: `named` is the option it recognised (its value
-// among the answers: a character, or first_long_answer and up), 0 for an unknown long name.
-std::string refusal(std::span<const OptionName> names, std::string_view written, int answer,
-                    int named) {
+// What was wrong with a refused option: `named` is the option getopt_long recognised (its
+// value among the answers: a character, or first_long_answer and up), 0 for an unknown long
+// name.
+std::string refusal(std::span<const OptionName> names, std::string_view written, int named) {
     if (named == 0) {
         const std::string name(written.substr(0, written.find('=')));
         std::size_t starts = 0;
@@ -37,7 +37,9 @@ std::string refusal(std::span<const OptionName> names, std::string_view written,
     // The name as written: a long option's in full, even when the user wrote only its start.
     const std::string shown = named >= first_long_answer ? std::string("--") + option->long_name
                                                          : std::string("-") + option->short_name;
-    return shown + (answer == value_missing ? " needs a value" : " takes no value");
+    // From the option itself: the BSD getopt_long of mingw-w64 answers ':' for a value
+    // given to an option that takes none, as for one missing.
+    return shown + (option->value == TakesValue::yes ? " needs a value" : " takes no value");
 }
 
 }  // namespace
@@ -73,7 +75,7 @@ GivenArguments read_arguments(std::span<const OptionName> names,
         if (answer == -1) break;
         if (answer == refused || answer == value_missing) {
             // An unknown long name is the argument getopt_long has just stepped past.
-            throw UsageError(refusal(names, argv[optind - 1], answer, optopt));
+            throw UsageError(refusal(names, argv[optind - 1], optopt));
         }
         std::size_t index = 0;
         if (answer >= first_long_answer) {

@@ -62,13 +62,15 @@ ResolvedPath resolve_dos_path(const std::filesystem::path& base, std::string_vie
         if (error) {
             // A folder that may be passed through but not listed still has the name as written.
             std::error_code ignored;
-            if (!std::filesystem::exists(std::filesystem::symlink_status(current / part_path, ignored)))
+            if (!std::filesystem::exists(
+                    std::filesystem::symlink_status(current / part_path, ignored)))
                 return {current, PathLookup::folder_unreadable, error};
             entry = part;
         }
         if (!entry)
-            return {
-                current / part_path, last ? PathLookup::file_missing : PathLookup::folder_missing, {}};
+            return {current / part_path,
+                    last ? PathLookup::file_missing : PathLookup::folder_missing,
+                    {}};
         current /= path_from_utf8(*entry);
         if (last) break;
         if (!std::filesystem::is_directory(current, error)) {

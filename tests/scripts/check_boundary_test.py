@@ -60,7 +60,7 @@ class CheckBoundaryTest(unittest.TestCase):
             ("platform/machine.cpp", "#include <emscripten.h>", "the browser outside its host"),
             ("platform/files/whole_file.cpp", "#include <unistd.h>", "POSIX in shared code"),
             ("platform/sdl/main.cpp", "#include <windows.h>", "Windows in a host"),
-            ("platform/sdl/x_errors.cpp", "#include <X11/Xlib.h>", "X11 in a file for every system"),
+            ("platform/sdl/x_errors.cpp", "#include <X11/Xlib.h>", "X11 for every system"),
             ("glyphs/draw.cpp", "#include <sys/mman.h>", "a system header in the program"),
             ("platform/system/files_posix.h", "#include <fcntl.h>", "in the header all share"),
         ]

@@ -85,7 +85,8 @@ class InstallerTest(WindowTestCase):
         # (editor mode, not the help screen at once), PrintScreen saves in Pictures.
         run = StartMenuRun(self.server, font=False,
                            extra_env=self.env | {"SDL_AUDIODRIVER": "dummy"},
-                           program="wine", arguments=["start", "/unix", str(user / START_MENU_ENTRY)])
+                           program="wine",
+                           arguments=["start", "/unix", str(user / START_MENU_ENTRY)])
         self.addCleanup(run.stop)
         run.wait_for_window()
         run.key("Return")

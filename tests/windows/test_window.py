@@ -13,7 +13,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from growth_model import steps_matching  # noqa: E402
 from program_run import WindowTestCase, wait_until  # noqa: E402
 from screen_image import png_complete, read_png  # noqa: E402
-from screen_states import help_shown, still_cells, still_cells_showing  # noqa: E402
+from screen_states import (help_shown, still_cells, still_cells_showing,  # noqa: E402
+                           wait_for_blinking)
 from picture_view import CELL_PX  # noqa: E402
 from wine_prefix import own_prefix, wine_env  # noqa: E402
 
@@ -103,7 +104,20 @@ class WindowUnderWineTest(WindowTestCase):
         wait_until(lambda: help_shown(run), "the help screen", run=run)
         run.key("q")
         self.assert_ends_with_status(run, 0)
-        self.assertIn(f"trelunax: saved .\\{shot.name}\r\n", run.messages())
+        # Named in whole, the Linux root being drive Z:, in UTF-8 like every path.
+        windows_name = "Z:" + str(shot).replace("/", "\\")
+        self.assertIn(f"trelunax: saved {windows_name}\r\n", run.messages())
+
+    def test_the_font_beside_the_program_when_the_working_folder_has_none(self):
+        run = self.start(font=False)
+        run.wait_for_window()
+        run.key("Return")  # editor mode: the font was read, or the help screen would show
+        wait_for_blinking(run, CURSOR_START)
+        run.key("Escape", "Escape")
+        wait_until(lambda: help_shown(run), "the help screen", run=run)
+        run.key("q")
+        self.assert_ends_with_status(run, 0)
+        self.assertEqual(run.messages(), "", "no font line")
 
 
 class ConsoleUnderWineTest(unittest.TestCase):

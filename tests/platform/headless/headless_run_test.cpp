@@ -99,7 +99,8 @@ TEST_F(HeadlessRun, HelpAndVersionAnswerWithoutRunningAndUnknownOptionsAreRefuse
         {"--help=yes", 2, "", "trelunax-headless: --help takes no value (try"},
         {"x --folder", 2, "", "trelunax-headless: --folder needs a value (try"},
         {"a.script b.script", 2, "", "one script at most, not also b.script"},
-        {"--folder /dev/null -", 2, "", "cannot use the folder /dev/null: it is not a folder\n"},
+        {"--folder fonty/kamenic8.fon -", 2, "",
+         "cannot use the folder fonty/kamenic8.fon: it is not a folder\n"},
     };
     for (const auto& c : cases) {
         const std::string command = "cd " + testing_support::shell_quoted(folder.path()) + " && " +
