@@ -5,7 +5,8 @@
 # libgif-dev). apt fetches the sources through a sources list and state folders of its own
 # under DIR, made from the machine's Debian entries as deb-src; the machine's apt
 # configuration is only read. Built once: DIR/prefix/built names what is there, and a run
-# finding the same versions there does nothing. JOBS sets the parallel jobs.
+# finding the same versions, built by the same script, does nothing. JOBS sets the parallel
+# jobs.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +18,9 @@ host=x86_64-w64-mingw32
 mingw_root=/usr/$host
 
 versions=$(dpkg-query -W -f='${source:Package}=${source:Version}\n' libsdl2-dev libpng-dev libgif-dev)
-if [ -f "$prefix/built" ] && [ "$(cat "$prefix/built")" = "$versions" ]; then exit 0; fi
+# What was built and how: a change to this script builds again too.
+built="$versions $(sha256sum <"$0" | cut -d' ' -f1) $(sha256sum <"$root/cmake/mingw-w64.cmake" | cut -d' ' -f1)"
+if [ -f "$prefix/built" ] && [ "$(cat "$prefix/built")" = "$built" ]; then exit 0; fi
 echo "Building for Windows: $(echo "$versions" | xargs)"
 
 # The machine's Debian entries of this release, as deb-src (deb822 files and one-line lists).
@@ -117,4 +120,4 @@ mkdir -p "$prefix/licences"
 cp "$(source_of libsdl2)/LICENSE.txt" "$prefix/licences/SDL2.txt"
 cp "$(source_of libpng1.6)/LICENSE" "$prefix/licences/libpng.txt"
 cp "$gif_source/COPYING" "$prefix/licences/giflib.txt"
-echo "$versions" >"$prefix/built"
+echo "$built" >"$prefix/built"
