@@ -25,6 +25,7 @@ constexpr int cannot_start_status = 1;
 int main(int argc, char** argv) {
     using namespace platform::sdl;
     platform::system::reach_parent_console();
+    platform::system::utf8_console();
     std::vector<std::string> arguments = platform::system::utf8_arguments(argc, argv);
     const std::vector<char*> words = platform::system::argument_pointers(arguments);
     argc = static_cast<int>(arguments.size());

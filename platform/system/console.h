@@ -23,6 +23,10 @@ void raw_standard_output();
 // to the console it was started from, where there is one; elsewhere nothing changes.
 void reach_parent_console();
 
+// A console the messages reach shows UTF-8 as such until the program ends (a Windows console
+// otherwise reads the bytes in its own code page); elsewhere nothing changes.
+void utf8_console();
+
 // Standard error goes nowhere until restored; the descriptor to restore it with (negative when
 // it could not be muted).
 int mute_standard_error();

@@ -15,6 +15,8 @@ void raw_standard_output() {}
 
 void reach_parent_console() {}
 
+void utf8_console() {}
+
 int mute_standard_error() {
     const int saved = ::dup(STDERR_FILENO);
     std::fflush(stderr);

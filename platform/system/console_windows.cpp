@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/system/console.h"
 
@@ -57,6 +58,12 @@ void reach_parent_console() {
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
     if (!output) std::freopen("CONOUT$", "w", stdout);
     if (!error) std::freopen("CONOUT$", "w", stderr);
+}
+
+void utf8_console() {
+    static const UINT before = GetConsoleOutputCP();
+    if (before == 0 || before == CP_UTF8) return;  // no console, or one that reads UTF-8
+    if (SetConsoleOutputCP(CP_UTF8)) std::atexit([] { SetConsoleOutputCP(before); });
 }
 
 int mute_standard_error() {
