@@ -76,9 +76,9 @@ TEST_F(HeadlessRun, BadScriptsGiveStatusTwoAndTheLineNumber) {
     EXPECT_EQ(endless.status, 2);
     EXPECT_EQ(endless.errors,
               "trelunax-headless: script.txt: line 2: the line is longer than 65536 bytes\n");
-    const int missing = std::system(
-        (testing_support::headless_command(TRELUNAX_HEADLESS_PATH) + " /nonexistent/script 2>/dev/null")
-            .c_str());
+    const int missing = std::system((testing_support::headless_command(TRELUNAX_HEADLESS_PATH) +
+                                     " /nonexistent/script 2>/dev/null")
+                                        .c_str());
     EXPECT_EQ(WEXITSTATUS(missing), 2);
 }
 
@@ -104,8 +104,8 @@ TEST_F(HeadlessRun, HelpAndVersionAnswerWithoutRunningAndUnknownOptionsAreRefuse
     };
     for (const auto& c : cases) {
         const std::string command = "cd " + testing_support::shell_quoted(folder.path()) + " && " +
-                                    testing_support::headless_command(TRELUNAX_HEADLESS_PATH) + " " +
-                                    c.arguments + " < /dev/null > out.txt 2> err.txt";
+                                    testing_support::headless_command(TRELUNAX_HEADLESS_PATH) +
+                                    " " + c.arguments + " < /dev/null > out.txt 2> err.txt";
         const int raw = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.arguments;
         const std::string out = read_text(folder.path() / "out.txt");
