@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine.h"
+#include "platform/sdl/hang_up.h"
 #include "platform/sdl/screen_captures.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/user_messages.h"
@@ -29,6 +30,11 @@ int milliseconds_until(Microseconds now_us, Microseconds wake_us) {
 std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string& failure_reason) {
     std::unique_ptr<SdlHost> host(new SdlHost);
     if (!host->presenter_.open(settings.window, failure_reason)) return nullptr;
+    // The ends that come from outside finish an open recording too; the window may be gone,
+    // so only the terminal is told.
+    host->presenter_.before_x_ends_program(
+        [raw = host.get()] { raw->finish_recording_on_the_terminal(); });
+    end_on_hang_up_as_on_terminate();
     host->screenshot_folder_ = settings.screenshot_folder;
     host->font_advice_ = settings.font_advice;
     host->start_pace(host->presenter_.refresh_period_us());
@@ -171,6 +177,11 @@ void SdlHost::toggle_recording() {
         presenter_.set_title(plain_title());
         title_note_ends_us_ = 0;
     }
+}
+
+void SdlHost::finish_recording_on_the_terminal() {
+    if (const auto note = recording_.finish(machine().adapter, machine().now_us))
+        say(note->failure ? stderr : stdout, note->line + "\n");
 }
 
 void SdlHost::tell(const UserNote& note) {

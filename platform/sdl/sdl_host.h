@@ -60,6 +60,7 @@ class SdlHost : public live::LiveHost {
     // The window's title while no note is shown in it.
     std::string plain_title() const;
     void show_title_note(const std::string& title);
+    void finish_recording_on_the_terminal();
     void toggle_recording();
     void tell(const UserNote& note);
     Speaker& speaker();

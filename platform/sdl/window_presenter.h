@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ class WindowPresenter {
     void present(VgaAdapter& adapter);
     // The window's contents were lost or it changed size: the next present draws it all.
     void redraw_all() { redraw_all_ = true; }
+
+    // Done before an X error or the lost display ends the process; it must not ask the X
+    // server for anything.
+    void before_x_ends_program(std::function<void()> last_words) {
+        x_errors_.before_ending(std::move(last_words));
+    }
 
     void toggle_fullscreen();
     void set_title(const std::string& title);

@@ -1,11 +1,14 @@
 """F12 records the screen as an animated GIF named after the local time, shows it in the
 title, prints where it goes and where it went, reaches the program as no key, and a
-recording still running when the program ends is finished."""
+recording still running when the program ends, however it ends, is finished."""
+import os
 import re
+import signal
 import subprocess
 import unittest
 
-from program_run import WindowTestCase, wait_until
+from program_run import WAIT_LIMIT_S, ProgramRun, WindowTestCase, wait_until
+from x_display import XServer
 from screen_states import help_shown, still_cells, wait_for_blinking
 
 CURSOR = (30, 40)
@@ -58,6 +61,32 @@ class RecordingKeyTest(WindowTestCase):
         self.assertEqual(set(frames_of(run.folder / second[1])), {(640, 480)})
         self.assertEqual(sorted(p.name for p in run.folder.glob("*.gif")),
                          sorted([started.group(2), second[1]]))
+
+    def test_a_recording_is_finished_whatever_ends_the_window(self):
+        """The ends that come from outside: the terminal closed, the X server gone, the window
+        destroyed by another client. The status each gives stays as it was (0 for the
+        hang-up, as for a terminate request; 1 when X ends the program)."""
+        ends = {
+            "the terminal closed": (lambda run: os.kill(run.program.process.pid, signal.SIGHUP), 0),
+            "the display lost": (lambda run: run.server.server.stop(), 1),
+            "the window destroyed": (lambda run: run.server.destroy_window(run.window), 1),
+        }
+        for what, (end, status) in ends.items():
+            with self.subTest(what):
+                server = XServer()
+                self.addCleanup(server.stop)
+                run = ProgramRun(server)
+                self.addCleanup(run.stop)
+                run.wait_for_window()
+                run.key("F12")
+                started = wait_until(lambda: STARTED.search(run.messages()), "the start line",
+                                     run=run)
+                end(run)
+                self.assertEqual(run.program.process.wait(WAIT_LIMIT_S), status, run.messages())
+                self.assertIn(f"trelunax: recorded {started.group(1)}", run.messages())
+                self.assertEqual(set(frames_of(run.folder / started.group(2))), {(640, 480)})
+                self.assertEqual(sorted(p.name for p in run.folder.iterdir()),
+                                 sorted(["fonty", "program-output.txt", started.group(2)]))
 
 
 if __name__ == "__main__":

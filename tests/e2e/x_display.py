@@ -106,6 +106,12 @@ class XServer:
     def ask_to_close(self, window):
         send_delete_window(self.display, int(window))
 
+    def destroy_window(self, window):
+        """Destroys the window from another client, as a misbehaving program could."""
+        with _connection(self.display) as (xlib, display):
+            xlib.XDestroyWindow(display, int(window))
+            xlib.XFlush(display)
+
     def stop(self):
         for process in (self.window_manager, self.server):
             if process is not None:
@@ -135,8 +141,8 @@ def tools_missing():
 
 
 # Plain Xlib for what no tool here does: sending WM_DELETE_WINDOW, the message behind a
-# title bar's close button (no window manager needs to run), and telling whether a window
-# manager has taken the screen.
+# title bar's close button (no window manager needs to run), destroying another client's
+# window, and telling whether a window manager has taken the screen.
 CLIENT_MESSAGE = 33
 FORMAT_32 = 32
 SUBSTRUCTURE_REDIRECT_MASK = 1 << 20
@@ -179,6 +185,7 @@ def _load_xlib():
     xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
                                           ctypes.POINTER(_WindowAttributes)]
+    xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     xlib.XFlush.argtypes = [ctypes.c_void_p]
     xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
     return xlib
