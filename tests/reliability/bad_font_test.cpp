@@ -5,8 +5,6 @@
 // shown through the whole program in tests/help and tests/platform/headless.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "state/program_state.h"
 #include "tests/reliability/key_feed.h"
 #include "tests/reliability/program_watch.h"
+#include "tests/support/other_user.h"
 
 namespace {
 
@@ -28,8 +27,6 @@ using testing_support::patterned_font;
 constexpr std::int64_t passes_of_growth = 300;
 constexpr platform::Microseconds help_key_at_us = 50'000;
 constexpr platform::Microseconds longest_run_us = 10 * platform::microseconds_per_second;
-constexpr uid_t nobody = 65534;
-constexpr int child_cannot_drop_rights = 77;
 
 const fs::path font_file = "kamenic8.fon";
 
@@ -126,28 +123,19 @@ TEST(BadFontFile, AnythingButAReadableFileShowsTheHelpScreenRightAfterTheOpening
 }
 
 // The file is there but may not be read. Root reads every file, so as root the run is made
-// in a child process that has given up its rights.
+// as another user.
 TEST(BadFontFile, AFileThatMayNotBeReadShowsTheHelpScreenRightAfterTheOpeningPicture) {
     reliability::reference_help_page();
     opening_picture();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
-            ::_exit(child_cannot_drop_rights);
-        const auto problems = help_right_after_opening_picture([](const fs::path& fonty) {
+    const auto problems = testing_support::problems_as_another_user([] {
+        return help_right_after_opening_picture([](const fs::path& fonty) {
             fs::create_directory(fonty);
             std::ofstream(fonty / font_file, std::ios::binary) << "x";
             fs::permissions(fonty / font_file, fs::perms::none);
         });
-        for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
-        ::_exit(problems.empty() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == child_cannot_drop_rights) GTEST_SKIP() << "cannot give up root";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    });
+    if (!problems) GTEST_SKIP() << "root reads every file, and cannot give up root here";
+    EXPECT_EQ(*problems, std::vector<std::string>{});
 }
 
 TEST(BadFontFile, AFileOfAnyLengthLoadsAndTheGlyphsGrowAsItGivesThem) {
