@@ -21,15 +21,24 @@ def _link_or_copy(source, target):
         os.link(source, target)
 
 
-def own_prefix(test):
-    """A fresh clone beside the fixture's prefix (hard links need the same file system),
-    removed with its server when the test ends."""
+def cloned_prefix():
+    """A fresh clone beside the fixture's prefix (hard links need the same file system)."""
     source = Path(os.environ["TRELUNAX_WINE_PREFIX"])
     holder = Path(tempfile.mkdtemp(prefix="wine-", dir=source.parent))
     prefix = holder / "prefix"
     shutil.copytree(source, prefix, symlinks=True, copy_function=_link_or_copy)
-    test.addCleanup(shutil.rmtree, holder, ignore_errors=True)
-    test.addCleanup(end_server, prefix)
+    return prefix
+
+
+def remove_prefix(prefix):
+    end_server(prefix)
+    shutil.rmtree(prefix.parent, ignore_errors=True)
+
+
+def own_prefix(test):
+    """A clone removed with its server when the test ends."""
+    prefix = cloned_prefix()
+    test.addCleanup(remove_prefix, prefix)
     return prefix
 
 
