@@ -7,6 +7,8 @@ XErrorHandling::XErrorHandling() = default;
 
 XErrorHandling::~XErrorHandling() = default;
 
+void XErrorHandling::before_ending(std::function<void()>) {}
+
 void XErrorHandling::window_ending() {}
 
 }  // namespace platform::sdl
