@@ -126,10 +126,10 @@ windows: setup-windows release
 check-format:
 	@files=$$(git ls-files '*.cpp' '*.h') && clang-format --dry-run --Werror $$files
 
-# Includes point only down the layers, SDL stays inside the window host and the browser
-# inside the page host.
-check-boundary:
-	@scripts/check_boundary.py
+# Includes and calls point only down the layers, SDL stays inside the window host and the
+# browser inside the page host: in the sources, and in the debug build's objects.
+check-boundary: debug
+	@scripts/check_boundary.py . build/debug
 
 # The page's, the tests' and the benchmark's JavaScript, and the Python of the scripts, tests
 # and benchmarks.

@@ -4,15 +4,10 @@
 // program's own headers.
 #include <cstdint>
 #include <filesystem>
-#include <string_view>
 
 #include "platform/host.h"
 
 namespace platform {
-
-// The program's font, below the folder it reads its files from; a host choosing that folder
-// looks for the same.
-inline constexpr std::string_view font_dos_path = "fonty\\kamenic8.fon";
 
 struct RunConfig {
     Host& host;

@@ -32,6 +32,10 @@ inline constexpr int yellow = 14;
 
 enum class LineEnd { none, newline };
 
+// The program's font, below the folder it reads its files from; a host choosing that folder
+// looks for the same.
+inline constexpr std::string_view font_dos_path = "fonty\\kamenic8.fon";
+
 // An open file; what open_file gives, read_file and close_file take.
 using FileHandle = int;
 

@@ -1,24 +1,48 @@
 #!/usr/bin/env python3
-"""Fails when an include crosses a boundary of the program's layers.
+"""Fails when a file reaches across a boundary of the program's layers.
 
-The folders form layers, each including only those below it:
+The folders form layers, each using only those below it:
     platform  <  state  <  glyphs  <  editor, help  <  automaton
-Of the platform, the program's folders see only the headers listed in PROGRAM_MAY_INCLUDE
-(and the glyph blitter the adapter's). SDL is included nowhere but in platform/sdl,
-the browser's headers nowhere but in platform/web. An operating system's own headers (POSIX,
-Windows, X11, iconv...) appear only in the per-system files, NAME_posix.cpp, NAME_linux.cpp,
-NAME_windows.cpp and NAME_x11.cpp, which the build picks for the system: of what is not
-the program's own, everything else includes only the C and C++ standard libraries and the
-libraries every system builds (SDL, libpng, giflib, zlib, the browser's).
+and the platform's own folders (with the files at its top) have an order of their own,
+PLATFORM_ORDER, the hosts at its top, none of them seeing another. Of the platform, the
+program's folders see only the headers listed in PROGRAM_MAY_INCLUDE (and the glyph blitter
+the adapter's). SDL is included nowhere but in platform/sdl, the browser's headers nowhere
+but in platform/web. An operating system's own headers (POSIX, Windows, X11, iconv...)
+appear only in the per-system files, NAME_posix.cpp, NAME_linux.cpp, NAME_windows.cpp and
+NAME_x11.cpp, which the build picks for the system: of what is not the program's own,
+everything else includes only the C and C++ standard libraries and the libraries every
+system builds (SDL, libpng, giflib, zlib, the browser's).
 
-Usage: check_boundary.py [ROOT]   (the source tree; this checkout when left out)
-Prints one line for each include that crosses a boundary and exits 1 if there is any.
+In the sources it checks every include (quoted or angled, relative ones resolved, one named
+through a macro followed to its definition) and every namespace a file opens: a function
+declared in a namespace above the file's own is a call up a layer without an include. Given
+build folders, it also checks the built objects with nm: an object of a layer folder may use
+only symbols defined in its own folder and the ones below it.
+
+Usage: check_boundary.py [ROOT [BUILD...]]   (the source tree, this checkout when left out)
+Prints one line for each crossing and exits 1 if there is any.
 """
 import pathlib
+import posixpath
 import re
+import subprocess
 import sys
 
 LAYERS = {"platform": 0, "state": 1, "glyphs": 2, "editor": 3, "help": 3, "automaton": 4}
+# The platform's folders and top files, lowest first; a unit sees its own and lower ranks.
+# A folder's files of one name (the per-system files with their header) may stand apart.
+PLATFORM_ORDER = [
+    {"vga", "keyboard", "command", "system", "machine_time.h", "failure.h", "failure.cpp",
+     "services.h", "version.h", "install_layout.h", "wall_clock.h", "wall_clock.cpp"},
+    {"files"},
+    {"image", "host.h", "program.h", "program_view.h", "system/folders"},
+    {"record", "machine.h", "machine.cpp"},
+    {"services"},
+    {"live"},
+    {"headless", "sdl", "web"},
+]
+PLATFORM_RANK = {unit: rank for rank, units in enumerate(PLATFORM_ORDER) for unit in units}
+HOSTS = PLATFORM_ORDER[-1]
 PROGRAM_MAY_INCLUDE = {
     "platform/services.h",
     "platform/keyboard/key_string.h",
@@ -28,9 +52,13 @@ PROGRAM_MAY_INCLUDE = {
     "platform/program_view.h",
 }
 FOLDER_MAY_ALSO_INCLUDE = {"glyphs": re.compile(r"platform/vga/[a-z_]+\.h")}
-INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
-SOURCE_SUFFIXES = {".h", ".cpp"}
-PER_SYSTEM_FILE = re.compile(r".+_(posix|linux|windows|x11)\.cpp")
+# Declared in the platform for the hosts, defined by the program: its entry.
+PROGRAM_DEFINES_FOR_PLATFORM = {"platform::run_program(platform::RunConfig const&)"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:[<"]([^>"]+)[>"]|([A-Za-z_]\w*))')
+DEFINE = re.compile(r'^\s*#\s*define\s+([A-Za-z_]\w*)\s+[<"]([^>"]+)[>"]')
+NAMESPACE = re.compile(r"\bnamespace\s+([A-Za-z_]\w*)(?:::([A-Za-z_]\w*))?[\w:]*\s*\{")
+SOURCE_SUFFIXES = {".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".tcc", ".cpp", ".cc", ".cxx"}
+PER_SYSTEM_FILE = re.compile(r"(.+)_(posix|linux|windows|x11)\.cpp")
 STANDARD_HEADERS = set("""
     algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex
     concepts condition_variable coroutine deque exception execution filesystem format
@@ -49,60 +77,176 @@ STANDARD_HEADERS = set("""
 # the program is built with (glibc, mingw-w64, the browser's, the BSDs').
 PORTABLE_LIBRARY = re.compile(r"(SDL2?/)?SDL(_[a-z_]+)?\.h|png\.h|gif_lib\.h|zlib\.h|getopt\.h"
                               r"|emscripten(/[a-z_]+)?\.h")
+OBJECT_DIR = re.compile(r"^(?:(.*)/)?CMakeFiles/[^/]+\.dir/(.+)\.o$")
 
 
-def include_problem(folder, included):
-    """Why a file in `folder` may not include `included`, or None when it may."""
-    if re.search(r"(^|/)SDL", included) and not folder.startswith("platform/sdl"):
-        return "SDL outside platform/sdl"
-    if re.search(r"(^|/)emscripten", included) and not folder.startswith("platform/web"):
-        return "the browser outside platform/web"
-    top = included.split("/", 1)[0]
-    if "/" not in included or top not in LAYERS:
-        return None  # a system or library header
-    own = folder.split("/", 1)[0]
-    if top == own:
+def unit_of(path):
+    """The layer of a tree path and, in the platform, its unit; None outside the layers."""
+    parts = path.split("/")
+    if parts[0] not in LAYERS:
         return None
-    if LAYERS[top] >= LAYERS[own]:
-        return f"{own} may not include {top}, which is not below it"
-    if top == "platform" and included not in PROGRAM_MAY_INCLUDE:
-        also = FOLDER_MAY_ALSO_INCLUDE.get(own)
-        if not (also and also.fullmatch(included)):
-            return f"{own} may see only the platform's service headers"
+    if parts[0] != "platform" or len(parts) < 2:
+        return parts[0], None
+    name = parts[1]
+    if len(parts) == 2 and name.endswith(".in"):
+        name = name[: -len(".in")]
+    if len(parts) == 3:
+        stem = posixpath.splitext(parts[2])[0]
+        system = PER_SYSTEM_FILE.fullmatch(parts[2])
+        apart = f"{name}/{system.group(1) if system else stem}"
+        if apart in PLATFORM_RANK:
+            return "platform", apart
+
+
+def platform_problem(own, target):
+    """Why platform unit `own` may not use unit `target`, or None."""
+    if own == target:
+        return None
+    for unit in (own, target):
+        if unit not in PLATFORM_RANK:
+            return f"platform/{unit} has no place in the platform's order"
+    if target in HOSTS:
+        return f"platform/{own} may not use the host platform/{target}"
+    if PLATFORM_RANK[target] > PLATFORM_RANK[own]:
+        return f"platform/{own} may not use platform/{target}, which is above it"
     return None
 
 
-def system_header_problem(file_name, line):
-    """Why this include of an operating system's own header is out of place, or None."""
-    match = re.match(r'^\s*#\s*include\s*<([^>]+)>', line)
-    if not match or PER_SYSTEM_FILE.fullmatch(file_name):
+def layer_problem(own_path, target_path, headers=True):
+    """Why a file at own_path may not use what lies at target_path, or None; with headers,
+    a program folder sees only the platform's headers made for it."""
+    own, target = unit_of(own_path), unit_of(target_path)
+    if own is None or target is None:
         return None
-    included = match.group(1)
+    (own_layer, own_unit), (target_layer, target_unit) = own, target
+    if own_layer == "platform" and target_layer == "platform":
+        return platform_problem(own_unit, target_unit)
+    if own_layer == target_layer:
+        return None
+    if LAYERS[target_layer] >= LAYERS[own_layer]:
+        return f"{own_layer} may not use {target_layer}, which is not below it"
+    if headers and target_layer == "platform" and target_path not in PROGRAM_MAY_INCLUDE:
+        also = FOLDER_MAY_ALSO_INCLUDE.get(own_layer)
+        if not (also and also.fullmatch(target_path)):
+            return f"{own_layer} may see only the platform's service headers"
+    return None
+
+
+def system_header_problem(path, included):
+    """Why this angled include of an operating system's own header is out of place, or
+    None."""
+    if PER_SYSTEM_FILE.fullmatch(posixpath.basename(path)):
+        return None
     if included in STANDARD_HEADERS or PORTABLE_LIBRARY.fullmatch(included):
         return None
     return "a system header outside the per-system files (NAME_posix.cpp, NAME_windows.cpp...)"
 
 
-def problems(root):
+def include_problem(path, included, root):
+    """Why the file at `path` may not include `included`, or None when it may."""
+    folder = posixpath.dirname(path)
+    if re.search(r"(^|/)SDL", included) and not folder.startswith("platform/sdl"):
+        return "SDL outside platform/sdl"
+    if re.search(r"(^|/)emscripten", included) and not folder.startswith("platform/web"):
+        return "the browser outside platform/web"
+    beside = posixpath.normpath(posixpath.join(folder, included))
+    if included.startswith(".") or ("/" not in included and (root / beside).exists()):
+        target = beside
+    else:
+        target = included
+    if target.startswith(".."):
+        return "an include that leaves the tree"
+    return layer_problem(path, target)
+
+
+def namespace_problem(path, name, inner):
+    """Why a file at `path` may not declare into namespace name[::inner], or None."""
+    if name in LAYERS and name != "platform":
+        return layer_problem(path, name + "/")
+    if name == "platform" and inner in PLATFORM_RANK:
+        return layer_problem(path, f"platform/{inner}/")
+    return None
+
+
+def source_problems(root):
     found = []
-    for path in sorted(root.rglob("*")):
-        relative = path.relative_to(root)
-        if path.suffix not in SOURCE_SUFFIXES or relative.parts[0] not in LAYERS:
+    for file in sorted(root.rglob("*")):
+        relative = file.relative_to(root).as_posix()
+        if file.suffix not in SOURCE_SUFFIXES or unit_of(relative) is None or not file.is_file():
             continue
-        folder = relative.parent.as_posix()
-        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
-            match = INCLUDE.match(line)
-            if not match:
-                continue
-            why = include_problem(folder, match.group(1)) or system_header_problem(path.name, line)
+        lines = file.read_text(errors="replace").splitlines()
+        macros = {m.group(1): m.group(2) for m in map(DEFINE.match, lines) if m}
+        for number, line in enumerate(lines, 1):
+            why = None
+            include = INCLUDE.match(line)
+            if include:
+                included = include.group(1) or macros.get(include.group(2))
+                if included is None:
+                    why = f"an include through {include.group(2)}, which the check cannot follow"
+                else:
+                    why = include_problem(relative, included, root)
+                    if why is None and "<" in line.split("include", 1)[1]:
+                        why = system_header_problem(relative, included)
+                    line = included
+            else:
+                for name, inner in NAMESPACE.findall(line):
+                    why = why or namespace_problem(relative, name, inner or None)
             if why:
-                found.append(f"{relative.as_posix()}:{number}: {match.group(1)}: {why}")
+                found.append(f"{relative}:{number}: {line.strip()}: {why}")
+    return found
+
+
+def nm_symbols(obj, *options):
+    out = subprocess.run(["nm", "-C", "--format=posix", *options, str(obj)],
+                         capture_output=True, text=True, check=True).stdout
+    symbols = []
+    for line in out.splitlines():
+        # NAME TYPE [VALUE [SIZE]]; a demangled name may hold spaces, the numbers are hex.
+        match = re.match(r"^(.*?) ([A-Za-z])(?: [0-9a-f]+)*$", line.strip())
+        if match:
+            symbols.append((match.group(1), match.group(2)))
+    return symbols
+
+
+def layer_objects(root, build):
+    """The objects built from the layers' sources, by the source path each comes from (an
+    object left from a source since removed is none of them)."""
+    objects = {}
+    for obj in sorted(build.rglob("*.o")):
+        match = OBJECT_DIR.match(obj.relative_to(build).as_posix())
+        if not match:
+            continue
+        base = match.group(1) or ""
+        source = posixpath.normpath(posixpath.join(base, match.group(2)))
+        if unit_of(source) is not None and (root / source).is_file():
+            objects[source] = obj
+    return objects
+
+
+def symbol_problems(root, build):
+    objects = layer_objects(root, build)
+    owners = {}  # symbol -> the sources whose objects define it outright
+    for source, obj in objects.items():
+        for name, kind in nm_symbols(obj, "--defined-only"):
+            if kind in "TDRB":
+                owners.setdefault(name, set()).add(source)
+    found = []
+    for source, obj in objects.items():
+        for name, kind in nm_symbols(obj, "--undefined-only"):
+            if name in PROGRAM_DEFINES_FOR_PLATFORM:
+                continue
+            for owner in sorted(owners.get(name, ())):
+                why = layer_problem(source, owner, headers=False)
+                if why:
+                    found.append(f"{source}: uses {name} of {owner}: {why}")
     return found
 
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
-    found = problems(root)
+    found = source_problems(root)
+    for build in sys.argv[2:]:
+        found += symbol_problems(root, pathlib.Path(build))
     for line in found:
         print(line)
     return 1 if found else 0

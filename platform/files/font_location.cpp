@@ -5,7 +5,7 @@
 #include "platform/command/command_line.h"
 #include "platform/files/utf8_path.h"
 #include "platform/install_layout.h"
-#include "platform/program.h"
+#include "platform/services.h"
 
 namespace platform {
 namespace {

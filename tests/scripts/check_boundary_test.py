@@ -1,8 +1,11 @@
-"""The layer check: an include that points up a layer or sideways, a program folder reaching
-past the platform's service headers, SDL or the browser outside its host, or an operating
-system's header outside the per-system files makes it fail with the offending line named;
-a tree that keeps to the layers passes."""
+"""The layer check: an include that points up a layer or sideways (relative, through a
+macro, in any kind of source file), a namespace of an upper layer opened to call into it, a
+platform folder using one above it or a host, a program folder reaching past the platform's
+service headers, SDL or the browser outside its host, or an operating system's header outside
+the per-system files makes it fail with the offending line named; so does an object that
+uses a symbol of an upper layer; a tree that keeps to the layers passes."""
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -58,11 +61,29 @@ class CheckBoundaryTest(unittest.TestCase):
             ("help/help_screen.cpp", '#include "platform/machine.h"', "the machine itself"),
             ("editor/editor_mode.cpp", '#include "platform/vga/vga_adapter.h"', "the adapter"),
             ("platform/machine.cpp", "#include <emscripten.h>", "the browser outside its host"),
+            ("glyphs/draw.cpp", '#include "../editor/editor_mode.h"', "up a layer, relative"),
+            ("editor/sub/part.cpp", '#include "../../automaton/main_loop.h"', "two folders up"),
+            ("glyphs/blit.inl", '#include "editor/editor_mode.h"', "from an .inl file"),
+            ("state/cells.hpp", '#include "glyphs/draw.h"', "from a .hpp file"),
+            ("glyphs/draw.cpp", '#define UP "editor/editor_mode.h"\n#include UP',
+             "through a macro"),
+            ("glyphs/draw.cpp", "#include SOMEWHERE", "through a macro not defined here"),
+            ("glyphs/draw.cpp", "namespace editor { void run_editor_mode(); }", "declared up"),
+            ("state/cells.cpp", "namespace automaton::detail { int f(); }", "declared up, nested"),
+            ("platform/files/font.cpp", '#include "platform/machine.h"', "up the platform"),
+            ("platform/vga/adapter.cpp", '#include "platform/record/gif.h"', "up the platform"),
+            ("platform/live/core.cpp", '#include "platform/sdl/sdl_host.h"', "a host below it"),
+            ("platform/host.h", '#include "platform/web/page_host.h"', "a host from the top"),
+            ("platform/web/page.cpp", '#include "platform/headless/script.h"', "another host"),
+            ("platform/live/core.cpp", "namespace platform::sdl { void f(); }", "a host's call"),
+            ("platform/odd/thing.cpp", '#include "platform/host.h"', "a folder out of order"),
             ("platform/files/whole_file.cpp", "#include <unistd.h>", "POSIX in shared code"),
             ("platform/sdl/main.cpp", "#include <windows.h>", "Windows in a host"),
             ("platform/sdl/x_errors.cpp", "#include <X11/Xlib.h>", "X11 for every system"),
             ("glyphs/draw.cpp", "#include <sys/mman.h>", "a system header in the program"),
             ("platform/system/files_posix.h", "#include <fcntl.h>", "in the header all share"),
+            ("platform/system/local_time_posix.cpp", '#include "platform/system/folders.h"',
+             "the folders' files above the rest"),
         ]
         for name, include, what in cases:
             with self.subTest(what):
@@ -71,6 +92,34 @@ class CheckBoundaryTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 line = planted.count("\n")
                 self.assertEqual(result.stdout.splitlines()[0].split(": ")[0], f"{name}:{line}")
+
+    def test_an_object_using_a_symbol_of_an_upper_layer_fails(self):
+        compiler = shutil.which("g++")
+        if compiler is None:
+            self.skipTest("no g++ to build the objects")
+        sources = {
+            # Declared where the sources show nothing of the layer it belongs to.
+            "editor/editor_mode.cpp": "int run_editor_mode() { return 1; }",
+            "glyphs/draw.cpp": "int run_editor_mode();\nint draw() { return run_editor_mode(); }",
+            "state/cells.cpp": "int cells() { return 2; }",
+            "help/help_screen.cpp": "int cells();\nint help() { return cells(); }",
+        }
+        with tempfile.TemporaryDirectory() as folder:
+            build = pathlib.Path(folder)
+            for name, text in sources.items():
+                source = build / "src" / name
+                source.parent.mkdir(parents=True, exist_ok=True)
+                source.write_text(text + "\n")
+                obj = build / "CMakeFiles" / "core.dir" / (name + ".o")
+                obj.parent.mkdir(parents=True, exist_ok=True)
+                subprocess.run([compiler, "-c", str(source), "-o", str(obj)], check=True)
+            result = subprocess.run([sys.executable, str(CHECKER), str(build / "src"), str(build)],
+                                    capture_output=True, text=True, check=False)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(len(result.stdout.splitlines()), 1, result.stdout)
+        self.assertTrue(result.stdout.startswith(
+            "glyphs/draw.cpp: uses run_editor_mode() of editor/editor_mode.cpp"),
+            result.stdout)
 
     def test_this_source_tree_passes(self):
         result = run_checker(SOURCE_ROOT)
