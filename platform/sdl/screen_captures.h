@@ -10,14 +10,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/image/frame_pixels.h"
 #include "platform/machine_time.h"
 #include "platform/record/gif_recording.h"
 #include "platform/vga/vga_adapter.h"
 
 namespace platform::sdl {
 
-inline constexpr int screenshot_width = 1280;
-inline constexpr int screenshot_height = 960;
+inline constexpr int screenshot_width = saved_picture_width;
+inline constexpr int screenshot_height = saved_picture_height;
 
 // Enough for a file every second of the same second's name, and a bound on the search.
 inline constexpr int max_name_attempts = 1000;

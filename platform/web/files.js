@@ -1,9 +1,8 @@
 // The program's working folder with its font, and the files the page hands the user.
+import {fontFolder, fontName} from './shared_constants.js';
 import {askRestart} from './program_link.js';
 
 const workingFolder = '/trelunax';
-const fontFolder = 'fonty';
-const fontName = 'kamenic8.fon';
 
 // The font the page ships is fetched while the program itself loads.
 const shippedFont = fetch(fontFolder + '/' + fontName)

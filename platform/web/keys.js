@@ -1,11 +1,10 @@
 // The keyboard: each key pressed or let go goes to the program as the browser names it,
 // but for the keys the page and the browser keep for themselves.
+import {altGraphHeld, altHeld, ctrlHeld, focusLost, keyDown, keyUp, shiftHeld}
+  from './shared_constants.js';
 import {queueEvent} from './program_link.js';
 import {toggleFullscreen} from './controls.js';
 import {wakeAudio} from './sound.js';
-
-const keyDown = 1, keyUp = 2, focusLost = 3;
-const shiftHeld = 1, ctrlHeld = 2, altHeld = 4, altGraphHeld = 8;
 
 function typedCharacter(event) {
   const characters = Array.from(event.key);

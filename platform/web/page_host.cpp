@@ -25,8 +25,9 @@ void page_tone(int frequency_hz, double duration_ticks, double duration_s);
 void page_silence();
 void page_started(int time_of_day_cs);
 void page_ended(int status);
-// What the page asks: bit 0 a new start; and where to hold, written as [pass, machine us].
-int page_requests(double passes, double machine_us, double* hold);
+// What the page asks, written as [a new start, a recording started or stopped, the growth step
+// to hold at, the machine time to hold at] (a hold negative for none).
+void page_requests(double passes, double machine_us, double* asked);
 void page_held(double passes, double machine_us);
 // Gives the browser its thread back for up to ms, less when a key or a request comes.
 void page_wait(int ms);
@@ -37,8 +38,6 @@ void page_paused(int paused);
 namespace platform::web {
 namespace {
 
-constexpr int restart_request = 1;
-constexpr int record_request = 2;
 constexpr int code_buffer_size = 32;
 constexpr Microseconds microseconds_per_millisecond = 1000;
 // How often a program held at a moment the page asked for looks at the page again.
@@ -124,14 +123,14 @@ void PageHost::take_page_events() {
 }
 
 void PageHost::take_page_requests() {
-    std::array<double, 2> hold{};
-    const int requests = page_requests(static_cast<double>(program_passes()),
-                                       static_cast<double>(machine().now_us), hold.data());
-    if (requests & restart_request) restart_asked_ = true;
+    std::array<double, 4> asked{};
+    page_requests(static_cast<double>(program_passes()), static_cast<double>(machine().now_us),
+                  asked.data());
+    if (asked[0] != 0) restart_asked_ = true;
     // Once the program has ended there is nothing to record.
-    if ((requests & record_request) && running_) toggle_recording();
-    hold_pass_ = hold[0];
-    hold_time_us_ = hold[1];
+    if (asked[1] != 0 && running_) toggle_recording();
+    hold_pass_ = asked[2];
+    hold_time_us_ = asked[3];
 }
 
 bool PageHost::needs_present() const {

@@ -27,11 +27,12 @@ mergeInto(LibraryManager.library, {
   page_ended: function (status) {
     Module.page.ended(status);
   },
-  page_requests: function (passes, machineUs, hold) {
-    const asked = Module.page.requests(passes, machineUs);
-    HEAPF64[hold >> 3] = asked.holdPass;
-    HEAPF64[(hold >> 3) + 1] = asked.holdTimeUs;
-    return (asked.restart ? 1 : 0) | (asked.record ? 2 : 0);
+  page_requests: function (passes, machineUs, asked) {
+    const requests = Module.page.requests(passes, machineUs);
+    HEAPF64[asked >> 3] = requests.restart ? 1 : 0;
+    HEAPF64[(asked >> 3) + 1] = requests.record ? 1 : 0;
+    HEAPF64[(asked >> 3) + 2] = requests.holdPass;
+    HEAPF64[(asked >> 3) + 3] = requests.holdTimeUs;
   },
   // Gives the browser its thread back for up to ms, less when a key or a request comes.
   page_wait: function (ms) {
@@ -45,12 +46,13 @@ mergeInto(LibraryManager.library, {
   page_held: function (passes, machineUs) {
     Module.page.held(passes, machineUs);
   },
-  page_gif_start: function (width, height, coloursRgb) {
-    Module.page.gifStart(width, height, HEAPU8.slice(coloursRgb, coloursRgb + 48));
+  page_gif_start: function (width, height, coloursRgb, colourBytes) {
+    Module.page.gifStart(width, height, HEAPU8.slice(coloursRgb, coloursRgb + colourBytes));
   },
-  page_gif_add: function (left, top, width, height, transparentIndex, ownRgb, pixels, delayCs) {
+  page_gif_add: function (left, top, width, height, transparentIndex, ownRgb, colourBytes, pixels,
+                          delayCs) {
     Module.page.gifAdd(left, top, width, height, transparentIndex,
-                       ownRgb ? HEAPU8.slice(ownRgb, ownRgb + 48) : null,
+                       ownRgb ? HEAPU8.slice(ownRgb, ownRgb + colourBytes) : null,
                        HEAPU8.subarray(pixels, pixels + width * height), delayCs);
   },
   page_gif_finish: function (name, nameSize) {

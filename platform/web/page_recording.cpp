@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// The page's half, in page_library.js. Colour tables are 16 colours as r, g, b bytes.
+// The page's half, in page_library.js. Colour tables are colour_bytes long, r, g, b bytes a
+// colour.
 extern "C" {
-void page_gif_start(int width, int height, const std::uint8_t* colours_rgb);
+void page_gif_start(int width, int height, const std::uint8_t* colours_rgb, int colour_bytes);
 void page_gif_add(int left, int top, int width, int height, int transparent_index,
-                  const std::uint8_t* own_colours_rgb, const std::uint8_t* pixels, int delay_cs);
+                  const std::uint8_t* own_colours_rgb, int colour_bytes, const std::uint8_t* pixels,
+                  int delay_cs);
 // Downloads the GIF; its name, NUL-ended, into name.
 void page_gif_finish(char* name, int name_size);
 void page_gif_abandon();
@@ -40,7 +42,8 @@ class PageGifWriter : public record::GifWriter {
 
     void start(const record::Colours& global_colours) override {
         const ColourBytes bytes = colour_bytes(global_colours);
-        page_gif_start(record::picture_width, record::picture_height, bytes.data());
+        page_gif_start(record::picture_width, record::picture_height, bytes.data(),
+                       static_cast<int>(bytes.size()));
         started_ = true;
     }
 
@@ -49,7 +52,8 @@ class PageGifWriter : public record::GifWriter {
         if (frame.own_colours) own = colour_bytes(*frame.own_colours);
         page_gif_add(frame.left, frame.top, frame.width, frame.height,
                      frame.transparent ? record::transparent_index : no_transparency,
-                     frame.own_colours ? own.data() : nullptr, frame.pixels.data(), frame.delay_cs);
+                     frame.own_colours ? own.data() : nullptr, static_cast<int>(own.size()),
+                     frame.pixels.data(), frame.delay_cs);
     }
 
     std::filesystem::path finish() override {

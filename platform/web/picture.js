@@ -1,9 +1,5 @@
 // The canvas the program paints, and saving what it shows.
-const screenWidth = 640;
-const maxLines = 480;
-const rgbaBytes = 4;
-const savedWidth = 1280;  // the size the window saves its pictures at
-const savedHeight = 960;
+import {maxLines, rgbaBytes, savedHeight, savedWidth, screenWidth} from './shared_constants.js';
 
 const canvas = document.getElementById('screen');
 // The picture is drawn through an OffscreenCanvas where the browser has one: its frames go
@@ -31,13 +27,6 @@ function frameImage(heap, pixels) {
 
 export function paint(heap, pixels, firstLine, lineCount, firstX, width) {
   context.putImageData(frameImage(heap, pixels), 0, 0, firstX, firstLine, width, lineCount);
-}
-
-// What is painted on an OffscreenCanvas reaches the canvas on the page with the browser's
-// next frame, not at once: a hold or the end is reported once the picture shows there.
-export function whenShown(report) {
-  if (picture === canvas) report();
-  else requestAnimationFrame(() => requestAnimationFrame(report));
 }
 
 // The picture as the window saves it: twice the size, each pixel a square.

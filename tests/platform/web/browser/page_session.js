@@ -1,6 +1,6 @@
 // A real browser on the page: the built page served from 127.0.0.1 by a server that records
-// every request, Debian's Chromium driven headless, and the native headless runner for the
-// reference pictures.
+// every request and adds the tests' hooks to the page (page_hooks.js), Debian's Chromium
+// driven headless, and the native headless runner for the reference pictures.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -14,9 +14,20 @@ const headlessRunner = process.env.TRELUNAX_HEADLESS;
 const browserPath = process.env.TRELUNAX_BROWSER || '/usr/bin/chromium';
 
 export const pageModules = ['/page.js', '/program_link.js', '/picture.js', '/keys.js',
-                            '/sound.js', '/files.js', '/recording.js', '/controls.js'];
+                            '/sound.js', '/files.js', '/recording.js', '/controls.js',
+                            '/shared_constants.js'];
 export const siteFiles = ['/', '/index.html', '/omggif.js', ...pageModules, '/trelunax.js',
                           '/trelunax.wasm', '/fonty/kamenic8.fon'];
+// Served besides the site to the tests alone, and named in the page they are given.
+export const hooksFile = '/page_hooks.js';
+const hooksPath = path.join(path.dirname(new URL(import.meta.url).pathname), 'page_hooks.js');
+const pageScript = '<script type="module" src="page.js"></script>';
+
+// The page as served to the tests: its hooks run right after its own modules.
+function withHooks(html) {
+  if (!html.includes(pageScript)) throw new Error('the page names no page.js to add the hooks after');
+  return html.replace(pageScript, `${pageScript}\n<script type="module" src="${hooksFile.slice(1)}"></script>`);
+}
 const contentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 export function sleep(ms) {
@@ -24,18 +35,21 @@ export function sleep(ms) {
 }
 
 // The built page; the files named in missing are answered 404, as by a server without them.
-export async function serveSite({missing = []} = {}) {
+// Without hooks it is the page as shipped.
+export async function serveSite({missing = [], hooks = true} = {}) {
   const requests = [];
   const server = http.createServer((request, response) => {
     requests.push(request.url);
     let file = new URL(request.url, 'http://site').pathname;
     if (file.endsWith('/')) file += 'index.html';
-    fs.readFile(path.join(siteDir, path.normalize(file)), (error, bytes) => {
+    const filePath = file === hooksFile ? hooksPath : path.join(siteDir, path.normalize(file));
+    fs.readFile(filePath, (error, bytes) => {
       if (error || missing.includes(file)) {
         response.writeHead(404);
         response.end();
         return;
       }
+      if (file === '/index.html' && hooks) bytes = Buffer.from(withHooks(bytes.toString()));
       response.writeHead(200, {'content-type': contentTypes[path.extname(file)] ||
                                                'application/octet-stream'});
       response.end(bytes);

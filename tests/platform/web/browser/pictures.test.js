@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvasRgb, differingPixels, holdAt, openPage, runHeadless, sharedSession,
-        doubled, savedPicture, shippedFont, siteFiles, typeWhileHeld,
+import {canvasRgb, differingPixels, doubled, holdAt, hooksFile, openPage, runHeadless,
+        savedPicture, serveSite, sharedSession, shippedFont, siteFiles, sleep, typeWhileHeld,
         waitFor} from './page_session.js';
 
 const session = sharedSession();
@@ -64,6 +64,36 @@ test('the page asks for nothing but its own files', () => {
   assert.ok(requested.length >= siteFiles.length - 1);
   for (const url of requested) {
     assert.ok(url.startsWith(session.site.url), url);
-    assert.ok(siteFiles.includes('/' + url.slice(session.site.url.length).split('?')[0]), url);
+    const file = '/' + url.slice(session.site.url.length).split('?')[0];
+    assert.ok(siteFiles.includes(file) || file === hooksFile, url);
+  }
+});
+
+test('the page as shipped carries no hooks: nothing to watch it by, and no hold from the address',
+     async () => {
+  const site = await serveSite({hooks: false});
+  try {
+    const {page, failures} = await openPage({browser: session.browser, site}, '?hold=pass:1');
+    // The picture goes on changing: the program is not held at its first step.
+    const picture = () => page.evaluate(() => {
+      const copy = document.createElement('canvas');
+      copy.width = 640;
+      copy.height = 480;
+      copy.getContext('2d').drawImage(document.getElementById('screen'), 0, 0);
+      return copy.toDataURL();
+    });
+    await waitFor(page, () => document.getElementById('screen').height === 480);
+    const first = await picture();
+    let changed = false;
+    for (let look = 0; look < 100 && !changed; ++look) {
+      await sleep(50);
+      changed = (await picture()) !== first;
+    }
+    assert.ok(changed, 'the program ran on');
+    assert.equal(await page.evaluate(() => typeof window.trelunax), 'undefined');
+    assert.deepEqual(failures, []);
+    await page.close();
+  } finally {
+    await site.close();
   }
 });

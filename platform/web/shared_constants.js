@@ -1,0 +1,20 @@
+// The values the page's JavaScript shares with the program's side of the page host, each
+// defined there too (tests/platform/web/shared_constants_test.cpp holds them to agree).
+// The picture: the modes' width and most lines, as RGBA bytes.
+export const screenWidth = 640;
+export const maxLines = 480;
+export const rgbaBytes = 4;
+// The size the window saves its pictures at.
+export const savedWidth = 1280;
+export const savedHeight = 960;
+// The program's font below its working folder.
+export const fontFolder = 'fonty';
+export const fontName = 'kamenic8.fon';
+// The kinds of event queued for the program, and the modifier bits of a key event.
+export const keyDown = 1;
+export const keyUp = 2;
+export const focusLost = 3;
+export const shiftHeld = 1;
+export const ctrlHeld = 2;
+export const altHeld = 4;
+export const altGraphHeld = 8;
