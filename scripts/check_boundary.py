@@ -96,6 +96,7 @@ def unit_of(path):
         apart = f"{name}/{system.group(1) if system else stem}"
         if apart in PLATFORM_RANK:
             return "platform", apart
+    return "platform", name
 
 
 def platform_problem(own, target):
