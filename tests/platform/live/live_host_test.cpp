@@ -264,6 +264,33 @@ TEST(LiveHostCore, APauseSessionGoesAlikeThroughTheWindowThePageAndTheHeadlessRu
     }
 }
 
+// In editor mode the bar blinks in phases of a tenth of a second by the clock. After a Pause
+// longer than that, the phase in progress is over at once: the bar changes at the first key
+// read after the hold, where a host that let the time held go uncounted would let the phase
+// run on.
+TEST(LiveHostCore, APauseInEditorModeEndsTheBlinkPhaseInProgress) {
+    const Microseconds pause_at_us = seconds(0.68);
+    const Session session{{{seconds(0.3), character_key(code::enter)}},
+                          pause_at_us,
+                          seconds(0.3),
+                          {pause_at_us - 1, pause_at_us + 2 * key_read_cost_us},
+                          seconds(0.8)};
+    const Outcome native =
+        through_headless_runner({session.keys, 0, 0, session.looks_at_us, session.stop_us});
+    ASSERT_EQ(native.looks.size(), 2u);
+    ASSERT_TRUE(native.looks[0].picture_rgb == native.looks[1].picture_rgb)
+        << "without a Pause the phase runs on there";
+    std::vector<Look> cores;
+    for (const LiveSetup* setup : {&window_core, &page_core}) {
+        const Outcome live = through_live_core(*setup, session);
+        ASSERT_EQ(live.looks.size(), 2u) << setup->name;
+        EXPECT_FALSE(live.looks[0].picture_rgb == live.looks[1].picture_rgb)
+            << setup->name << ": the bar changed right after the hold";
+        cores.push_back(live.looks[1]);
+    }
+    EXPECT_EQ(cores[0], cores[1]) << "the window's core and the page's";
+}
+
 // The limit tone sounds for a clock tick; Pause held over its end, the next one asked for
 // sounds at once rather than waiting out the first in machine time.
 TEST(LiveHostCore, ATonePlayedOutDuringAPauseIsNotWaitedForAfterIt) {
