@@ -14,8 +14,6 @@
 namespace platform::system {
 namespace {
 
-constexpr int standard_error_descriptor = 2;
-
 std::string utf8_of(const wchar_t* wide) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
     if (size <= 1) return {};
@@ -66,12 +64,16 @@ void utf8_console() {
     if (SetConsoleOutputCP(CP_UTF8)) std::atexit([] { SetConsoleOutputCP(before); });
 }
 
+// A window program's standard error is whatever descriptor it was opened on, reaching the
+// console, or none.
 int mute_standard_error() {
-    const int saved = _dup(standard_error_descriptor);
+    const int descriptor = _fileno(stderr);
+    if (descriptor < 0) return -1;
+    const int saved = _dup(descriptor);
     std::fflush(stderr);
     const int null_device = _open("NUL", _O_WRONLY);
     if (null_device < 0) return saved;
-    _dup2(null_device, standard_error_descriptor);
+    _dup2(null_device, descriptor);
     _close(null_device);
     return saved;
 }
@@ -79,7 +81,7 @@ int mute_standard_error() {
 void restore_standard_error(int saved) {
     if (saved < 0) return;
     std::fflush(stderr);
-    _dup2(saved, standard_error_descriptor);
+    _dup2(saved, _fileno(stderr));
     _close(saved);
 }
 
