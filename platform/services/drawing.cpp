@@ -27,8 +27,7 @@ void filled_box(Point corner1, Point corner2, int colour) {
     const int right = std::min(std::max(corner1.x, corner2.x), screen_width - 1);
     const int top = std::max(std::min(corner1.y, corner2.y), 0);
     const int bottom = std::min(std::max(corner1.y, corner2.y), adapter.height() - 1);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) adapter.set_pixel(x, y, colour);
+    for (int y = top; y <= bottom; ++y) adapter.set_pixels(left, right, y, colour);
 }
 
 namespace {
@@ -96,10 +95,8 @@ void flood_fill(Point start, int fill_colour, int border_colour) {
         while (left > 0 && fillable(left - 1, seed.y)) --left;
         int right = seed.x;
         while (right < screen_width - 1 && fillable(right + 1, seed.y)) ++right;
-        for (int x = left; x <= right; ++x) {
-            filled[index(x, seed.y)] = true;
-            adapter.set_pixel(x, seed.y, fill_colour);
-        }
+        for (int x = left; x <= right; ++x) filled[index(x, seed.y)] = true;
+        adapter.set_pixels(left, right, seed.y, fill_colour);
         // A seed at the start of each fillable run above and below.
         for (const int y : {seed.y - 1, seed.y + 1}) {
             if (y < 0 || y >= height) continue;

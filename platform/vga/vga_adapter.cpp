@@ -1,5 +1,7 @@
 #include "platform/vga/vga_adapter.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void VgaAdapter::set_mode(VideoMode mode) {
@@ -11,7 +13,7 @@ void VgaAdapter::set_mode(VideoMode mode) {
 }
 
 int VgaAdapter::pixel(int x, int y) const {
-    const auto offset = static_cast<std::uint16_t>(y * bytes_per_line + x / 8);
+    const std::uint16_t offset = offset_of(x, y);
     const int bit = 7 - (x % 8);
     int colour = 0;
     for (int p = 0; p < plane_count; ++p) colour |= ((memory_.byte(p, offset) >> bit) & 1) << p;
@@ -19,11 +21,26 @@ int VgaAdapter::pixel(int x, int y) const {
 }
 
 void VgaAdapter::set_pixel(int x, int y, int colour) {
-    const auto offset = static_cast<std::uint16_t>(y * bytes_per_line + x / 8);
+    set_bits(offset_of(x, y), static_cast<std::uint8_t>(0x80 >> (x % 8)), colour);
+}
+
+// Each byte's share of the run at once, its bits in the Bit Mask together: the planes end as
+// after set_pixel for each pixel in turn, the run's pixels being different bits.
+void VgaAdapter::set_pixels(int x, int last, int y, int colour) {
+    while (x <= last) {
+        const int last_in_byte = std::min(last, x | 7);
+        const auto bits =
+            static_cast<std::uint8_t>((all_bits >> (x % 8)) & (all_bits << (7 - last_in_byte % 8)));
+        set_bits(offset_of(x, y), bits, colour);
+        x = last_in_byte + 1;
+    }
+}
+
+void VgaAdapter::set_bits(std::uint16_t offset, std::uint8_t bits, int colour) {
     const auto set_planes = static_cast<std::uint8_t>(colour & all_planes);
     const std::uint8_t map_mask_before = sequencer_.map_mask();
     const std::uint8_t bit_mask_before = graphics_.bit_mask();
-    graphics_.set_bit_mask(static_cast<std::uint8_t>(0x80 >> (x % 8)));
+    graphics_.set_bit_mask(bits);
     read(offset);
     sequencer_.set_map_mask(set_planes);
     write(offset, all_bits);

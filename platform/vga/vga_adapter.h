@@ -57,6 +57,8 @@ class VgaAdapter {
     // Map Mask and Bit Mask back as they were, so the program's own settings survive.
     int pixel(int x, int y) const;
     void set_pixel(int x, int y, int colour);
+    // Pixels x to last of line y, as set_pixel would set each of them.
+    void set_pixels(int x, int last, int y, int colour);
     bool on_screen(int x, int y) const {
         return x >= 0 && x < screen_width && y >= 0 && y < height();
     }
@@ -67,6 +69,12 @@ class VgaAdapter {
     const Palette& palette() const { return palette_; }
 
   private:
+    static std::uint16_t offset_of(int x, int y) {
+        return static_cast<std::uint16_t>(y * bytes_per_line + x / 8);
+    }
+    // The bits of the byte at the offset in the colour, as the BIOS sets a pixel.
+    void set_bits(std::uint16_t offset, std::uint8_t bits, int colour);
+
     VideoMode mode_ = VideoMode::none;
     DisplayMemory memory_;
     Palette palette_;

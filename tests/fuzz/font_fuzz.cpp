@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.font.assign(data, data + size);
     run.expected_table = std::vector<std::uint8_t>(data, data + std::min(size, font_table_bytes));
     run.on_service_call = reliability::type_every_code_then_end(passes_after_editor);
+    run.check_interval = fuzzing::watch_interval_calls;
     const int status = run.run(longest_run_us);
     std::vector<std::string> problems = run.problems(help_page);
     if (status != 0) problems.push_back("the run did not end");

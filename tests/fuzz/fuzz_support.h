@@ -10,6 +10,11 @@
 
 namespace fuzzing {
 
+// The screen and the cells are looked at every this many service calls (and at every change
+// of activity), not at each: a fault left on the screen is still seen, at a sixteenth of the
+// cost.
+inline constexpr long watch_interval_calls = 64;
+
 // A fresh folder for the runs of this process, removed when it exits.
 const std::filesystem::path& working_folder();
 

@@ -1,11 +1,12 @@
 // Key sequences into the whole program on the headless host, editor mode included. Every
-// run is bounded in machine time. It must never crash or hang; the cell values, the cursor,
-// position1 and the screen must stay right throughout; and a run that ends must end with
-// status 0 on the help and exit screen, without a failure having been routed there.
+// run is bounded in machine time (keys in the first half second), so that many runs a second
+// explore the keys rather than the growth between them. It must never crash or hang; the cell
+// values, the cursor, position1 and the screen must stay right throughout; and a run that ends must
+// end with status 0 on the help and exit screen, without a failure having been routed there.
 //
-// Input: one byte for the clock at start (below 128 noon, else just before midnight), then
-// for each key the time to wait before it and the key. A wait byte below 128 counts key
-// reads (0.4 ms each), from 128 on 4 ms steps. A key byte of 0 followed by a scan code is
+// Input: one byte for the clock at start (below 128 noon, else around midnight), then for
+// each key the time to wait before it and the key. A wait byte below 128 counts key reads
+// (0.4 ms each), from 128 on 2 ms steps. A key byte of 0 followed by a scan code is
 // that extended key, 1 followed by a code the one-character key of that code; any other
 // byte picks one of the keys the program tells apart, so that most bytes mean something.
 #include <cstddef>
@@ -30,13 +31,13 @@ using platform::headless::Trigger;
 using platform::headless::TriggerKind;
 
 constexpr Microseconds us_per_ms = 1000;
-constexpr Microseconds last_key_us = 3 * platform::microseconds_per_second;
-constexpr Microseconds run_on_after_last_key_us = 100 * us_per_ms;
+constexpr Microseconds last_key_us = platform::microseconds_per_second / 2;
+constexpr Microseconds run_on_after_last_key_us = 50 * us_per_ms;
 constexpr std::uint8_t first_long_wait = 128;
-constexpr Microseconds long_wait_step_us = 4 * us_per_ms;
+constexpr Microseconds long_wait_step_us = 2 * us_per_ms;
 constexpr std::uint8_t first_clock_near_midnight = 128;
-constexpr std::int32_t near_midnight_cs = ((23 * 60 + 59) * 60 + 58) * 100;
-constexpr std::int32_t clock_step_cs = 2;
+constexpr std::int32_t near_midnight_cs = ((23 * 60 + 59) * 60 + 59) * 100 + 50;
+constexpr std::int32_t clock_step_cs = 1;
 constexpr std::uint8_t extended_prefix = 0;
 constexpr std::uint8_t code_prefix = 1;
 
@@ -127,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reliability::WatchedRun run(host);
     run.clock_cs = clock_cs;
     run.font = font();
+    run.check_interval = fuzzing::watch_interval_calls;
     run.run();
     std::vector<std::string> problems = run.problems(help_page);
     if (state::program_state().failure_route.handling)

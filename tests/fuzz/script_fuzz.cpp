@@ -125,6 +125,7 @@ std::vector<std::string> run_problems(Script script) {
     platform::headless::HeadlessHost host(std::move(script), events);
     reliability::WatchedRun run(host);
     run.clock_cs = clock_cs;
+    run.check_interval = fuzzing::watch_interval_calls;
     const int status = run.run();
     if (ended_by_recording_error(events.str(), status)) return run.watch().problems();
     std::vector<std::string> problems = run.problems(help_page);

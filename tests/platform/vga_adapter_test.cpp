@@ -222,6 +222,27 @@ TEST(VgaAdapter, SetPixelChangesOnlyItsPixelAndLeavesTheProgramsRegisters) {
             << "plane " << p;
 }
 
+// A run of pixels set at once ends as the same pixels set one by one: within a byte, across
+// bytes, a whole line, at either end of it; the program's registers left as they were.
+TEST(VgaAdapter, SetPixelsSetsARunAsSetPixelSetsEachOfItsPixels) {
+    const std::pair<int, int> runs[] = {{43, 43}, {40, 47}, {41, 46},
+                                        {3, 20},  {0, 639}, {630, 639}};
+    for (const auto& [first, last] : runs) {
+        for (const int colour : {0, 6, 15}) {
+            SCOPED_TRACE(testing::Message() << first << ".." << last << " colour " << colour);
+            const auto one_by_one = prepared_adapter(0x03, 0x3C);
+            for (int x = first; x <= last; ++x) one_by_one->set_pixel(x, 200, colour);
+            const auto at_once = prepared_adapter(0x03, 0x3C);
+            at_once->set_pixels(first, last, 200, colour);
+            EXPECT_EQ(memory_now(at_once->memory()), memory_now(one_by_one->memory()));
+            for (int line = 0; line < platform::max_scan_lines; ++line)
+                ASSERT_EQ(at_once->memory().line_dirty(line), line == 200) << "line " << line;
+            EXPECT_EQ(at_once->map_mask(), 0x03);
+            EXPECT_EQ(at_once->bit_mask(), 0x3C);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

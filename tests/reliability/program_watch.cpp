@@ -1,6 +1,7 @@
 #include "tests/reliability/program_watch.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/keyboard/bios_keyboard.h"
 #include "platform/machine.h"
@@ -184,7 +185,9 @@ void ProgramWatch::check_row(int row, std::optional<CellPosition> exempt) {
             const auto offset = static_cast<std::uint16_t>(start + column);
             const platform::PlaneBytes& now = memory.planes_at(offset);
             platform::PlaneBytes& seen = seen_planes_[offset];
-            if (now == seen) continue;
+            // As one word: a comparison of arrays is a call to memcmp, which the sanitizers
+            // make slow.
+            if (std::bit_cast<std::uint32_t>(now) == std::bit_cast<std::uint32_t>(seen)) continue;
             changed.set(column);
             seen = now;
         }
