@@ -53,8 +53,8 @@ std::string usage_text() {
            "\n"
            "Exit status: the program's own (0 when it ends through the help screen, 1 after a\n"
            "failure it could not route there), 124 when the script's stop time came first, 3 when\n"
-           "a shot, dump or recording could not be written, 2 for a bad option or a script that\n"
-           "cannot be read or parsed.\n";
+           "a shot, dump or recording or the events could not be written, 2 for a bad option or\n"
+           "a script that cannot be read or parsed.\n";
 }
 
 }  // namespace platform::headless
