@@ -22,6 +22,9 @@ CURSOR_START = (30, 40)
 MAX_STEPS_SEARCHED = 400_000
 # Three letters of code page 852 beside an ASCII one, typed as a Czech keyboard gives them.
 CZECH_KEYS = {"rcaron": 0xFD, "uring": 0x85, "zcaron": 0xA7, "e": ord("e")}
+# xdotool types a keysym the keymap lacks by remapping a spare keycode for it; at its default
+# pace a loaded machine lost one such key, at this one none.
+REMAPPED_KEY_DELAY_MS = 100
 NON_ASCII_FOLDER = "Obrázky Růže"
 SHOT_NAME = re.compile(r"^trelunax-\d{8}-\d{6}\.png$")
 # A virtual moment well after Enter has been read, the editor mode waiting for keys.
@@ -78,7 +81,7 @@ class WindowUnderWineTest(WindowTestCase):
 
         row, column = CURSOR_START
         expected = {(row, column + i): code for i, code in enumerate(CZECH_KEYS.values())}
-        run.key(*CZECH_KEYS)
+        run.key(*CZECH_KEYS, delay_ms=REMAPPED_KEY_DELAY_MS)
         still_cells_showing(run, (row, column + len(CZECH_KEYS)), expected)
 
         run.key("Escape")  # back to growing
