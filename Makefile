@@ -7,7 +7,8 @@
 # make fuzz     run the fuzz targets for FUZZ_SECONDS each (default 600)
 # make install  build and install under PREFIX (default /usr/local)
 # make deb      build build/trelunax_VERSION_ARCH.deb
-# make web      set up and build the program as a web page into build/web/
+# make web      set up and build the program as a web page into build/web/, and as one
+#               file, build/trelunax.html
 # make serve    build the page and serve it on 127.0.0.1 (SERVE_PORT, default 8080)
 # make lint     lint the JavaScript (ESLint) and the Python (flake8)
 # make windows  build the Windows programs, a zip and an installer into build/windows/
@@ -106,11 +107,17 @@ deb: setup-deb release
 
 # The page's font is made by the native tool with its own choice of console fonts, as for
 # the package (its --force would also take a font lacking letters, so the old file goes).
+# Its icons are cut from a picture the native program draws. Then the service worker is
+# written with the list of the files, and the whole page in one file, build/trelunax.html.
 web: setup-web programs
+	@cmake --build --preset release -j $(JOBS) --target trelunax_page_icons
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 	@rm -f build/web/fonty/kamenic8.fon
 	@build/release/trelunax-mkfont --output build/web/fonty/kamenic8.fon >/dev/null 2>&1
+	@mkdir -p build/web/icons && cp build/release/page_icons/*.png build/web/icons/
+	@node platform/web/offline_files.mjs platform/web/service_worker.js build/web
+	@node platform/web/one_file.mjs build/web build/web-cmake/one_file/trelunax.js build/trelunax.html
 
 serve: web
 	@scripts/serve.py build/web $(SERVE_PORT)

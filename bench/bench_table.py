@@ -249,6 +249,51 @@ def page_rows(page, window):
         else:
             rows.append(row(figure, share, "the window's: %.1f %%" % (100 * window_share),
                             "<= 2x the window's", share <= 2 * window_share, "share"))
+    return rows + page_floor_rows(page)
+
+
+def page_floor_rows(page):
+    """The page in one file, and the whole browser's CPU against the floor pages."""
+    general_reason = page.get("reason", "not measured")
+    rows = []
+    size = page.get("one_file_bytes")
+    figure = "bytes of the page in one file, gzip-compressed (KB)"
+    if size is None:
+        rows.append(not_measured(figure, "-", "< 150 KB", general_reason))
+    else:
+        rows.append(row(figure, size["compressed"] / 1000,
+                        "as it is: %.1f KB" % (size["plain"] / 1000), "< 150 KB",
+                        size["compressed"] < 150_000, "KB"))
+    figure = "the page in one file from disk (file://) to first picture, ms (median of 7 loads)"
+    first = page.get("one_file_first_picture_ms")
+    if first is None:
+        rows.append(not_measured(figure, "-", "< 200 ms", general_reason))
+    else:
+        rows.append(row(figure, first, "-", "< 200 ms", first < 200, "ms"))
+    for state, shown, floor, what, limit in (
+            ("growing", "growing at delay 0", "cells",
+             "a page drawing 2500 random 8 x 8 cells a second", 1.0),
+            ("editor", "in editor mode", "bar", "a page blinking an 8 x 2 bar", 1.2)):
+        figure = ("CPU of the whole browser, the page %s, against its floor (headless Chromium, "
+                  "median of 3 x 10 s)" % shown)
+        share = page.get("browser_cpu_" + state)
+        floor_share = page.get("browser_cpu_floor_" + floor)
+        goal = "<= %.1fx" % limit
+        if not isinstance(share, float) or not isinstance(floor_share, float) or floor_share <= 0:
+            rows.append(not_measured(figure, what, goal, general_reason))
+        else:
+            rows.append(row(figure, share / floor_share, "%s: %.2f %% against %.2f %%"
+                            % (what, 100 * floor_share, 100 * share), goal,
+                            share <= limit * floor_share))
+    figure = ("CPU of the whole browser, the page on the help screen, above a page drawing "
+              "nothing (points of a core)")
+    share, floor_share = page.get("browser_cpu_help"), page.get("browser_cpu_floor_nothing")
+    if not isinstance(share, float) or not isinstance(floor_share, float):
+        rows.append(not_measured(figure, "a page drawing nothing", "<= 0.1 point", general_reason))
+    else:
+        rows.append(row(figure, 100 * (share - floor_share), "a page drawing nothing: %.2f %%"
+                        % (100 * floor_share), "<= 0.1 point", share - floor_share <= 0.001,
+                        "points"))
     return rows
 
 
@@ -321,6 +366,8 @@ def shown_value(entry):
         return "%.1f KB" % value
     if unit == "bytes":
         return "%d bytes" % value
+    if unit == "points":
+        return "%+.2f points" % value
     if unit == "plain":
         return "%.2f" % value
     return "%.3fx" % value if value < 0.1 else "%.2fx" % value
@@ -350,11 +397,16 @@ def print_table(rows, micro, window, page):
     for name in ("window_pixels_full_frame_scale_2",):
         if name in micro.times_ns:
             print("  %s: %.1f us" % (name, micro.times_ns[name] / 1e3))
-    for key, what in (("gpu_process_growing_delay_0", "growing at delay 0"),
-                      ("gpu_process_help", "on the help screen")):
-        if isinstance(page.get(key), (int, float)):
-            print("  the page's GPU process (its frames shown in software), %s: %.1f %% of a core"
-                  % (what, 100 * page[key]))
+    for key, what in (("growing", "the page growing"), ("editor", "the page in editor mode"),
+                      ("help", "the page on the help screen"),
+                      ("floor_cells", "the floor drawing cells"),
+                      ("floor_bar", "the floor blinking a bar"),
+                      ("floor_nothing", "the floor drawing nothing")):
+        runs = page.get("runs", {}).get(key)
+        if runs:
+            print("  the whole browser, %s: %s %% of a core, %s wake-ups a second"
+                  % (what, spread(median_range(runs, "browser"), 100),
+                     spread(median_range(runs, "wakeUpsPerS"), 1, "%.0f")))
     for line in x_server_lines(window):
         print(line)
     print("  " + EMULATOR_REFERENCE)

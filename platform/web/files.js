@@ -4,8 +4,9 @@ import {askRestart} from './program_link.js';
 
 const workingFolder = '/trelunax';
 
-// The font the page ships is fetched while the program itself loads.
-const shippedFont = fetch(fontFolder + '/' + fontName)
+// The font the page ships is fetched while the program itself loads: beside the page, or
+// inside it as a data: address in the page in one file.
+const shippedFont = fetch(document.getElementById('screen').dataset.font)
   .then((response) => (response.ok ? response.arrayBuffer() : null))
   .catch(() => null);
 

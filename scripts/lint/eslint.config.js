@@ -30,9 +30,10 @@ export default [
       },
     },
   },
-  // Node's, with the functions they hand the browser to run in the page.
+  // Node's, with the functions they hand the browser to run in the page, and the page's
+  // build scripts.
   {
-    files: ['tests/platform/web/browser/**/*.js', 'bench/**/*.mjs'],
+    files: ['tests/platform/web/browser/**/*.js', 'bench/**/*.mjs', 'platform/web/*.mjs'],
     languageOptions: {sourceType: 'module', globals: {...globals.node, ...globals.browser}},
   },
 ];

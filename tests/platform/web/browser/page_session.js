@@ -13,36 +13,41 @@ export const siteDir = process.env.TRELUNAX_SITE_DIR;
 const headlessRunner = process.env.TRELUNAX_HEADLESS;
 const browserPath = process.env.TRELUNAX_BROWSER || '/usr/bin/chromium';
 
-export const pageModules = ['/page.js', '/program_link.js', '/picture.js', '/keys.js',
-                            '/sound.js', '/files.js', '/recording.js', '/controls.js',
-                            '/shared_constants.js'];
-export const siteFiles = ['/', '/index.html', '/omggif.js', ...pageModules, '/trelunax.js',
-                          '/trelunax.wasm', '/fonty/kamenic8.fon'];
+// Every file of the built page, as addresses below the site.
+function filesBelow(folder, prefix) {
+  return fs.readdirSync(folder, {withFileTypes: true}).flatMap((entry) =>
+    entry.isDirectory() ? filesBelow(path.join(folder, entry.name), prefix + entry.name + '/')
+                        : [prefix + entry.name]);
+}
+export const siteFiles = siteDir ? ['/', ...filesBelow(siteDir, '/')] : [];
 // Served besides the site to the tests alone, and named in the page they are given.
 export const hooksFile = '/page_hooks.js';
 const hooksPath = path.join(path.dirname(new URL(import.meta.url).pathname), 'page_hooks.js');
 const pageScript = '<script type="module" src="page.js"></script>';
 
 // The page as served to the tests: its hooks run right after its own modules.
-function withHooks(html) {
+export function withHooks(html) {
   if (!html.includes(pageScript)) throw new Error('the page names no page.js to add the hooks after');
   return html.replace(pageScript, `${pageScript}\n<script type="module" src="${hooksFile.slice(1)}"></script>`);
 }
-const contentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const contentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                      '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 
 export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-// The built page; the files named in missing are answered 404, as by a server without them.
-// Without hooks it is the page as shipped.
-export async function serveSite({missing = [], hooks = true} = {}) {
+// The built page; the files named in missing are answered 404, as by a server without them,
+// and extra serves other files at addresses of their own ({'/floor.html': FILE}). Without
+// hooks it is the page as shipped.
+export async function serveSite({missing = [], extra = {}, hooks = true} = {}) {
   const requests = [];
   const server = http.createServer((request, response) => {
     requests.push(request.url);
     let file = new URL(request.url, 'http://site').pathname;
     if (file.endsWith('/')) file += 'index.html';
-    const filePath = file === hooksFile ? hooksPath : path.join(siteDir, path.normalize(file));
+    const filePath = file === hooksFile ? hooksPath
+                                        : extra[file] || path.join(siteDir, path.normalize(file));
     fs.readFile(filePath, (error, bytes) => {
       if (error || missing.includes(file)) {
         response.writeHead(404);
@@ -85,8 +90,12 @@ export function sharedSession() {
   return session;
 }
 
+export const desktop = {width: 800, height: 640};
+// A phone upright, touch only.
+export const phone = {width: 390, height: 844, isMobile: true, hasTouch: true};
+
 // prepare, if given, runs in the page before any of its own scripts.
-export async function openPage({browser, site}, query = '', prepare = null) {
+export async function openPage({browser, site}, query = '', prepare = null, viewport = desktop) {
   const page = await browser.newPage();
   if (prepare) await page.evaluateOnNewDocument(prepare);
   const failures = [];
@@ -94,7 +103,7 @@ export async function openPage({browser, site}, query = '', prepare = null) {
   page.on('request', (request) => requested.push(request.url()));
   page.on('pageerror', (error) => failures.push(String(error)));
   page.on('requestfailed', (request) => failures.push('failed ' + request.url()));
-  await page.setViewport({width: 800, height: 640});
+  await page.setViewport(viewport);
   await page.goto(site.url + query);
   return {page, failures, requested};
 }

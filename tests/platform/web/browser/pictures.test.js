@@ -61,7 +61,9 @@ test('growth, the editor with a typed and a Czech letter, and the help screen; A
 });
 
 test('the page asks for nothing but its own files', () => {
-  assert.ok(requested.length >= siteFiles.length - 1);
+  const asked = requested.map((url) => '/' + url.slice(session.site.url.length).split('?')[0]);
+  for (const file of ['/trelunax.js', '/trelunax.wasm', '/fonty/kamenic8.fon'])
+    assert.ok(asked.includes(file), file);
   for (const url of requested) {
     assert.ok(url.startsWith(session.site.url), url);
     const file = '/' + url.slice(session.site.url.length).split('?')[0];
