@@ -2,6 +2,7 @@
 // and the box that says the program has ended.
 import {askRecord, askRestart} from './program_link.js';
 import {download, savedName} from './files.js';
+import {word} from './messages.js';
 import {savedPicture} from './picture.js';
 
 const stage = document.getElementById('stage');
@@ -31,8 +32,12 @@ export function listenToControls() {
   }
 }
 
+// The button's own words, in both languages, while it does not record.
+const recordWords = recordButton.innerHTML;
+
 export function showRecording(recording) {
-  recordButton.textContent = recording ? 'Stop recording' : 'Record GIF';
+  if (recording) recordButton.textContent = word('stopRecording');
+  else recordButton.innerHTML = recordWords;
   recordButton.classList.toggle('recording', recording);
 }
 

@@ -1,8 +1,11 @@
 // The program's working folder with its font, and the files the page hands the user.
-import {fontFolder, fontName} from './shared_constants.js';
+import {fileNotFound, fontBytesRead, fontFolder, fontName} from './shared_constants.js';
+import {forget, tell, word} from './messages.js';
 import {askRestart} from './program_link.js';
 
 const workingFolder = '/trelunax';
+// The name of a font file picked or dropped that the browser could not read.
+let unreadableFont = null;
 
 // The font the page ships is fetched while the program itself loads: beside the page, or
 // inside it as a data: address in the page in one file.
@@ -25,14 +28,35 @@ export function prepareFolder(module) {
   });
 }
 
-// The program starts again with the file as its font. One the browser cannot read (a
-// folder, or a file gone since) leaves no font, as an unreadable file does in the window.
+// The program starts again with the file as its font, of which it reads no more than the
+// program does, as the window reads it, however large the file. One the browser cannot
+// read (a folder, or a file gone since) leaves no font, as an unreadable file does in the
+// window, and the page says why.
 function loadFontFile(module, file) {
-  file.arrayBuffer()
-    .then((bytes) => module.FS.writeFile(fontPath(), new Uint8Array(bytes)), () => {
+  file.slice(0, fontBytesRead).arrayBuffer()
+    .then((bytes) => {
+      unreadableFont = null;
+      module.FS.writeFile(fontPath(), new Uint8Array(bytes));
+    }, () => {
+      unreadableFont = file.name;
       if (module.FS.analyzePath(fontPath()).exists) module.FS.unlink(fontPath());
     })
     .then(askRestart);
+}
+
+// What the program met opening or reading its font, said on the page.
+export function fontFailed(failureNumber, reason) {
+  if (unreadableFont !== null) tell('fontUnreadable', unreadableFont);
+  else tell('fontMissing', failureNumber === fileNotFound ? word('noFontFile') : reason);
+}
+
+export function fontShort(gotBytes, askedBytes) {
+  tell('fontShort', gotBytes, askedBytes);
+}
+
+// A new start says afresh what is wrong with the font.
+export function forgetFontMessages() {
+  forget('fontUnreadable', 'fontMissing', 'fontShort');
 }
 
 // A font file chosen or dropped on the picture.

@@ -6,6 +6,9 @@ import {queueEvent} from './program_link.js';
 import {toggleFullscreen} from './controls.js';
 import {wakeAudio} from './sound.js';
 
+// What browsers give as the key code of a key an input method takes.
+const composingKeyCode = 229;
+
 function typedCharacter(event) {
   const characters = Array.from(event.key);
   return characters.length === 1 ? characters[0].codePointAt(0) : 0;
@@ -28,22 +31,38 @@ function browserKey(event) {
          (event.ctrlKey && event.shiftKey && event.code === 'KeyI');
 }
 
+// A key pressed: on the keyboard, or given by the on-screen keys and the typing field,
+// which hand on what the keyboard would (touch.js).
+export function keyPressed(event) {
+  wakeAudio();
+  if (pageKey(event)) {
+    if (!event.repeat) toggleFullscreen();
+    return;
+  }
+  queueEvent({kind: keyDown, code: event.code, character: typedCharacter(event),
+              modifiers: modifiers(event)});
+}
+
+export function keyReleased(event) {
+  queueEvent({kind: keyUp, code: event.code, character: 0, modifiers: modifiers(event)});
+}
+
+// A key that composes a character (a phone's keyboard, an input method) is the typing
+// field's, which hands on the characters it makes.
+function composing(event) {
+  return event.isComposing || event.keyCode === composingKeyCode;
+}
+
 export function listenToKeys() {
   window.addEventListener('keydown', (event) => {
-    if (browserKey(event)) return;
+    if (browserKey(event) || composing(event)) return;
     event.preventDefault();
-    wakeAudio();
-    if (pageKey(event)) {
-      if (!event.repeat) toggleFullscreen();
-      return;
-    }
-    queueEvent({kind: keyDown, code: event.code, character: typedCharacter(event),
-                modifiers: modifiers(event)});
+    keyPressed(event);
   });
   window.addEventListener('keyup', (event) => {
-    if (browserKey(event)) return;
+    if (browserKey(event) || composing(event)) return;
     event.preventDefault();
-    queueEvent({kind: keyUp, code: event.code, character: 0, modifiers: modifiers(event)});
+    keyReleased(event);
   });
   window.addEventListener('blur', () => queueEvent({kind: focusLost, code: '', character: 0,
                                                     modifiers: 0}));

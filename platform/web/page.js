@@ -1,12 +1,14 @@
 // The page's side of the browser host. The program calls in through Module.page
 // (page_library.js), which hands each call to the module of its concern.
 import {abandonRecording, addFrame, finishRecording, startRecording} from './recording.js';
-import {download, listenForFonts, prepareFolder, savedName} from './files.js';
+import {download, fontFailed, fontShort, forgetFontMessages, listenForFonts, prepareFolder,
+        savedName} from './files.js';
 import {listenToControls, showEnded, showPaused, showRecording} from './controls.js';
 import {paint, setMode} from './picture.js';
 import {silence, tone} from './sound.js';
 import {takeEvent, takeRequests, waitFor} from './program_link.js';
 import {listenToKeys} from './keys.js';
+import {listenToTouch} from './touch.js';
 
 const noHold = -1;
 
@@ -27,7 +29,10 @@ const module = {
     started() {
       showEnded(false);
       showPaused(false);
+      forgetFontMessages();
     },
+    fontFailed,
+    fontShort,
     ended() {
       showEnded(true);
     },
@@ -60,5 +65,6 @@ const module = {
 window.Module = module;
 
 listenToKeys();
+listenToTouch();
 listenForFonts(module);
 listenToControls();

@@ -33,6 +33,9 @@ void page_held(double passes, double machine_us);
 void page_wait(int ms);
 // Pause holds the program (1) or no longer (0).
 void page_paused(int paused);
+// The font could not be opened: the failure's number and why; or it ended early.
+void page_font_failed(int failure_number, const char* reason);
+void page_font_short(int got_bytes, int asked_bytes);
 }
 
 namespace platform::web {
@@ -173,6 +176,15 @@ void PageHost::tone(int frequency_hz, float duration_ticks) {
 
 // The platform draws the report on the screen itself.
 void PageHost::fatal_report(std::string_view) {}
+
+// The only file the program opens is its font; the page says what was wrong with it.
+void PageHost::file_failed(const FileFailure& failure) {
+    page_font_failed(static_cast<int>(failure.number), failure.reason.c_str());
+}
+
+void PageHost::file_read_short(const ShortRead& read) {
+    page_font_short(static_cast<int>(read.got_bytes), static_cast<int>(read.asked_bytes));
+}
 
 void PageHost::toggle_recording() {
     if (recording_) {

@@ -29,6 +29,8 @@ class PageHost : public live::LiveHost {
     void mode_set(VideoMode mode) override;
     void tone(int frequency_hz, float duration_ticks) override;
     void fatal_report(std::string_view message) override;
+    void file_failed(const FileFailure& failure) override;
+    void file_read_short(const ShortRead& read) override;
     void end(int status) override;
 
   private:

@@ -43,6 +43,12 @@ mergeInto(LibraryManager.library, {
   page_paused: function (paused) {
     Module.page.paused(paused !== 0);
   },
+  page_font_failed: function (failureNumber, reason) {
+    Module.page.fontFailed(failureNumber, UTF8ToString(reason));
+  },
+  page_font_short: function (gotBytes, askedBytes) {
+    Module.page.fontShort(gotBytes, askedBytes);
+  },
   page_held: function (passes, machineUs) {
     Module.page.held(passes, machineUs);
   },

@@ -10,6 +10,9 @@ export const savedHeight = 960;
 // The program's font below its working folder.
 export const fontFolder = 'fonty';
 export const fontName = 'kamenic8.fon';
+// How much of its font the program reads, and the failure's number for a file not there.
+export const fontBytesRead = 4096;
+export const fileNotFound = 53;
 // The kinds of event queued for the program, and the modifier bits of a key event.
 export const keyDown = 1;
 export const keyUp = 2;

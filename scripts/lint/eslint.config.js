@@ -25,7 +25,7 @@ export default [
       sourceType: 'script',
       globals: {
         mergeInto: 'readonly', LibraryManager: 'readonly', Module: 'readonly',
-        Asyncify: 'readonly', stringToUTF8: 'readonly',
+        Asyncify: 'readonly', stringToUTF8: 'readonly', UTF8ToString: 'readonly',
         HEAP32: 'readonly', HEAPF64: 'readonly', HEAPU8: 'readonly',
       },
     },

@@ -8,11 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/image/frame_pixels.h"
 #include "platform/services.h"
 #include "platform/vga/display_memory.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_picture.h"
+#include "state/program_state.h"
 
 namespace platform::web {
 namespace {
@@ -48,6 +50,8 @@ TEST(SharedConstants, ThePagesValuesAreTheProgramsOwn) {
         {"savedHeight", std::to_string(saved_picture_height)},
         {"fontFolder", quoted(font.substr(0, separator))},
         {"fontName", quoted(font.substr(separator + 1))},
+        {"fontBytesRead", std::to_string(state::font_table_bytes)},
+        {"fileNotFound", std::to_string(static_cast<int>(FailureNumber::file_not_found))},
         {"keyDown", std::to_string(key_down_event)},
         {"keyUp", std::to_string(key_up_event)},
         {"focusLost", std::to_string(focus_lost_event)},

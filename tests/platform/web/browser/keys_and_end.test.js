@@ -61,7 +61,7 @@ test('speed keys at both limits sound the tone; Pause holds; Esc and a key end; 
 async function dropFont(page, bytes, readable) {
   await page.evaluate((content, canRead) => {
     // A folder or a file gone since it was dropped: the browser cannot read it.
-    if (!canRead) File.prototype.arrayBuffer = () => Promise.reject(new DOMException('', 'NotReadableError'));
+    if (!canRead) Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('', 'NotReadableError'));
     const files = new DataTransfer();
     files.items.add(new File([new Uint8Array(content)], 'kamenic8.fon'));
     document.getElementById('stage').dispatchEvent(

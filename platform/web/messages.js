@@ -1,0 +1,42 @@
+// What the page tells its visitor beside the picture: why a font was not taken, that a font
+// is cut short, that sound waits for a key; in the page's language, English or Czech. Each
+// kind of message shows at most once, the latest of its kind.
+const czech = document.documentElement.lang === 'cs';
+const messageLine = document.getElementById('message');
+const shown = new Map();
+
+const words = {
+  fontUnreadable: (name) => (czech
+    ? `Soubor ${name} nejde přečíst (složka, nebo soubor mezitím zmizel): program běží bez písma a ukazuje svou nápovědu.`
+    : `${name} cannot be read (a folder, or a file gone since): the program runs without a font and shows its help screen.`),
+  fontMissing: (reason) => (czech
+    ? `Písmo nejde otevřít (${reason}): program ukazuje svou nápovědu. Načtěte jiné písmo.`
+    : `The font cannot be opened (${reason}): the program shows its help screen. Load another font.`),
+  fontShort: (got, asked) => (czech
+    ? `Písmo má jen ${got} z ${asked} bajtů: znaky za jeho koncem zůstanou prázdné.`
+    : `The font has only ${got} of its ${asked} bytes: the characters past its end are drawn empty.`),
+  soundWaits: () => (czech
+    ? 'Tón nezazněl: prohlížeč stránce dovolí zvuk až po stisku klávesy nebo klepnutí.'
+    : 'A tone was not heard: the browser lets the page sound only after a key or a tap.'),
+  noFontFile: () => (czech ? 'soubor neexistuje' : 'there is no such file'),
+  stopRecording: () => (czech ? 'Zastavit nahrávání' : 'Stop recording'),
+};
+
+export function word(kind, ...details) {
+  return words[kind](...details);
+}
+
+function showAll() {
+  messageLine.textContent = [...shown.values()].join(' ');
+  messageLine.hidden = shown.size === 0;
+}
+
+export function tell(kind, ...details) {
+  shown.set(kind, word(kind, ...details));
+  showAll();
+}
+
+export function forget(...kinds) {
+  for (const kind of kinds) shown.delete(kind);
+  showAll();
+}

@@ -1,0 +1,144 @@
+// What the page says beside the picture: each bad font, picked or dropped, gets its message,
+// a font larger than the program reads is read no further, a tone the browser would not let
+// sound says so, the audio rests once the tones have ended, and the page's words are Czech
+// where the browser asks for Czech first.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {test} from 'node:test';
+
+import {canvasRgb, differingPixels, openPage, runHeadless, serveSite, sharedSession, waitFor}
+  from './page_session.js';
+
+const session = sharedSession();
+const fontBytes = 4096;
+
+const shownMessage = (page) => page.$eval('#message', (line) => (line.hidden ? '' : line.textContent));
+
+async function waitForStart(page, start) {
+  await waitFor(page, (n) => window.trelunax.state.starts === n && window.trelunax.state.held !== null,
+                start);
+}
+
+// Keeps the sizes of the pieces of files the page reads.
+function watchReads() {
+  window.readSizes = [];
+  const read = Blob.prototype.arrayBuffer;
+  Blob.prototype.arrayBuffer = function () {
+    window.readSizes.push(this.size);
+    return read.call(this);
+  };
+}
+
+async function dropFile(page, {size, readable = true}) {
+  await page.evaluate((bytes, canRead) => {
+    if (!canRead) Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('', 'NotReadableError'));
+    const content = new Uint8Array(bytes).map((_, i) => (i * 37) & 0xFF);
+    const files = new DataTransfer();
+    files.items.add(new File([content], 'dropped.fon'));
+    document.getElementById('stage').dispatchEvent(
+      new DragEvent('drop', {dataTransfer: files, bubbles: true, cancelable: true}));
+  }, size, readable);
+}
+
+test('a short font picked, a large and an unreadable one dropped, and a page without its font: each says so on the page',
+     async () => {
+  const {page, failures} = await openPage(session, '?hold=pass:2', watchReads);
+  await waitForStart(page, 1);
+  assert.equal(await shownMessage(page), '', 'the shipped font is whole');
+
+  const shortFont = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-font-')), 'short.fon');
+  fs.writeFileSync(shortFont, Buffer.alloc(1000, 0x5A));
+  await (await page.$('#font')).uploadFile(shortFont);
+  await waitForStart(page, 2);
+  assert.match(await shownMessage(page), /has only 1000 of its 4096 bytes/);
+
+  // Sixteen megabytes dropped: only what the program reads is read, and it is whole.
+  await dropFile(page, {size: 16 << 20});
+  await waitForStart(page, 3);
+  assert.equal(await shownMessage(page), '');
+  const sizes = await page.evaluate(() => window.readSizes);
+  assert.ok(sizes.length > 0 && sizes.every((size) => size <= fontBytes), String(sizes));
+  const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
+  const font = Buffer.from(Array.from({length: fontBytes}, (_, i) => (i * 37) & 0xFF));
+  const native = runHeadless(['stop 1', 'pass 2 shot large.png'], {startClockCs, font});
+  assert.equal(differingPixels(await canvasRgb(page), native.shot('large.png')), 0,
+               'the first 4096 bytes as the font');
+
+  // No font: the help screen, where no growth step comes.
+  await page.evaluate(() => window.trelunax.holdAt('time:1'));
+  await dropFile(page, {size: 100, readable: false});
+  await waitForStart(page, 4);
+  assert.match(await shownMessage(page), /dropped\.fon cannot be read/);
+  assert.deepEqual(failures, []);
+
+  const site = await serveSite({missing: ['/fonty/kamenic8.fon']});
+  try {
+    const without = await openPage({browser: session.browser, site}, '?hold=time:1');
+    await waitForStart(without.page, 1);
+    assert.match(await shownMessage(without.page), /font cannot be opened \(there is no such file\)/);
+  } finally {
+    await site.close();
+  }
+});
+
+// The page's audio, watched: each context made and when it was suspended.
+function watchAudio() {
+  window.audioSeen = {contexts: [], tones: [], suspended: []};
+  const Made = window.AudioContext;
+  window.AudioContext = class extends Made {
+    constructor(...options) {
+      super(...options);
+      window.audioSeen.contexts.push(this);
+    }
+    createOscillator() {
+      window.audioSeen.tones.push(performance.now());
+      return super.createOscillator();
+    }
+    suspend() {
+      window.audioSeen.suspended.push(performance.now());
+      return super.suspend();
+    }
+  };
+}
+
+test('a tone sounds through audio that rests 200 ms after it ends; before any key the page says a tone waits',
+     async () => {
+  const {page, failures} = await openPage(session, '?hold=pass:1', watchAudio);
+  await waitFor(page, () => window.trelunax.state.held !== null);
+  await page.evaluate(() => window.trelunax.resume());
+  await page.keyboard.press('+');  // at the fastest already: the tone of the limit
+  await waitFor(page, () => window.trelunax.state.tones.length === 1);
+  assert.equal(await page.evaluate(() => window.trelunax.state.tones[0].sounded), true);
+  await waitFor(page, () => window.audioSeen.contexts[0].state === 'suspended');
+  const seen = await page.evaluate(() => ({...window.audioSeen, contexts: window.audioSeen.contexts.length}));
+  assert.equal(seen.contexts, 1);
+  // The tone lasts a tick of the PC's clock, 55 ms.
+  assert.ok(seen.suspended.at(-1) - seen.tones.at(-1) >= 55 + 200 - 5, JSON.stringify(seen));
+  assert.equal(await shownMessage(page), '');
+  assert.deepEqual(failures, []);
+
+  // A browser that has seen no key or tap yet would not let the tone sound.
+  const early = await openPage(session, '', () => {
+    Object.defineProperty(navigator, 'userActivation', {value: {hasBeenActive: false}});
+  });
+  await waitFor(early.page, () => window.trelunax.state.passes > 0);
+  await early.page.keyboard.press('+');
+  await waitFor(early.page, () => window.trelunax.state.tones.length === 1);
+  assert.equal(await early.page.evaluate(() => window.trelunax.state.tones[0].sounded), false);
+  assert.match(await shownMessage(early.page), /tone was not heard/);
+});
+
+test('where the browser asks for Czech first, the page speaks Czech; else English', async () => {
+  const czechFirst = () => Object.defineProperty(navigator, 'languages', {value: ['cs-CZ', 'en']});
+  const englishFirst = () => Object.defineProperty(navigator, 'languages', {value: ['en-GB', 'cs']});
+  for (const [prepare, shown, hidden] of [[czechFirst, /Grafická hračka/, /graphics toy/],
+                                          [englishFirst, /graphics toy/, /Grafická hračka/]]) {
+    const {page} = await openPage(session, '', prepare);
+    const text = await page.evaluate(() => document.body.innerText);
+    assert.match(text, shown);
+    assert.doesNotMatch(text, hidden);
+    await page.close();
+  }
+});
