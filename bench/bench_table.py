@@ -223,7 +223,8 @@ def page_rows(page, window):
     general_reason = page.get("reason", "not measured")
     rows = []
     size = page.get("page_bytes")
-    figure = "bytes of the page, each file gzip-compressed (KB)"
+    figure = ("bytes of the page a visit loads (all but the icons for installing it), each file "
+              "gzip-compressed (KB)")
     if size is None:
         rows.append(not_measured(figure, "-", "< 150 KB", general_reason))
     else:

@@ -14,7 +14,8 @@ import zlib from 'node:zlib';
 
 const loads = 7;
 const rounds = 3;
-const settleMs = 1000;
+// Long enough for what a page does once after loading (its wasm compiled again, optimised).
+const settleMs = 3000;
 const measureMs = 10000;
 const floorPage = path.join(path.dirname(fileURLToPath(import.meta.url)), 'page_floor.html');
 
@@ -109,7 +110,7 @@ async function usage(browser, browserSession) {
 }
 
 async function firstPictureMs(session, browser, address) {
-  const page = await browser.newPage();
+  const page = await session.newPage(browser);
   await page.setViewport({width: 800, height: 640});
   await page.goto(address);
   await session.waitFor(page, () => window.trelunax.state.firstPictureMs !== null);
@@ -127,7 +128,7 @@ function subjects(session, site) {
     return page;
   };
   const openFloor = (kind) => async (browser) => {
-    const page = await browser.newPage();
+    const page = await session.newPage(browser);
     await page.setViewport({width: 800, height: 640});
     await page.goto(site.url + 'floor.html?' + kind);
     return page;
@@ -167,7 +168,10 @@ function shuffled(values) {
 
 async function measure() {
   const session = await import('../tests/platform/web/browser/page_session.js');
-  figures.page_bytes = bytesOf(filesBelow(siteDir));
+  // What a visit loads: every file but the icons the browser takes only to install the page.
+  const manifest = JSON.parse(fs.readFileSync(path.join(siteDir, 'manifest.webmanifest'), 'utf8'));
+  const installIcons = manifest.icons.map((icon) => path.join(siteDir, icon.src));
+  figures.page_bytes = bytesOf(filesBelow(siteDir).filter((file) => !installIcons.includes(file)));
   figures.one_file_bytes = bytesOf([oneFile]);
   const site = await session.serveSite({extra: {'/floor.html': floorPage}});
   const browser = await session.launchBrowser();

@@ -1,5 +1,5 @@
-// Writes the page's service worker beside it: the template with every file of the site
-// listed, and a version made from their bytes.
+// Writes the page's service worker beside it: the template with the files of the site a
+// visit needs listed, and a version made from their bytes.
 //   node offline_files.mjs TEMPLATE SITE_DIR
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -20,7 +20,15 @@ function filesBelow(folder, prefix = '') {
   return files;
 }
 
-const files = filesBelow(siteDir);
+// The icons of the manifest are left to the browser, which fetches them when the page is
+// installed: a visit does not need them.
+function installIcons(folder) {
+  const manifest = JSON.parse(fs.readFileSync(path.join(folder, 'manifest.webmanifest'), 'utf8'));
+  return manifest.icons.map((icon) => icon.src);
+}
+
+const icons = installIcons(siteDir);
+const files = filesBelow(siteDir).filter((file) => !icons.includes(file));
 const hash = crypto.createHash('sha256');
 for (const file of files) {
   hash.update(file + '\0');

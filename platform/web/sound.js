@@ -1,50 +1,53 @@
-// The PC speaker's tones, as square waves one after another. The browser's audio runs only
-// while a tone sounds: it is suspended 200 ms after the last one ends, as the window closes
-// its audio device, since a running audio graph costs the browser its CPU all the while.
+// The PC speaker's tones, as square waves one after another. The browser's audio is open
+// only while tones sound: it is closed 200 ms after the last one ends, as the window closes
+// its audio device, since open audio costs the browser CPU all the while, even suspended.
 import {forget, tell} from './messages.js';
 
 const toneVolume = 0.1;
-const restAfterMs = 200;
+const closeAfterMs = 200;
 const msPerS = 1000;
 
 let audio = null;
 let toneEndS = 0;
 let voices = [];
-let restTimer = null;
+let closeTimer = null;
 
-// Suspends the audio once the tones asked for have ended and restAfterMs more have passed.
-function restWhenQuiet() {
-  clearTimeout(restTimer);
+// Closes the audio once the tones asked for have ended and closeAfterMs more have passed.
+function closeWhenQuiet() {
+  clearTimeout(closeTimer);
   const untilEndMs = Math.max(0, toneEndS - audio.currentTime) * msPerS;
-  restTimer = setTimeout(() => {
-    if (audio.currentTime < toneEndS) restWhenQuiet();
-    else audio.suspend();
-  }, untilEndMs + restAfterMs);
+  closeTimer = setTimeout(() => {
+    if (audio.currentTime < toneEndS) {
+      closeWhenQuiet();
+    } else {
+      audio.close();
+      audio = null;
+    }
+  }, untilEndMs + closeAfterMs);
 }
 
-// Whether the visitor has pressed a key or tapped yet, where the browser says.
+// Browsers let a page sound only once its visitor has pressed a key or tapped; where the
+// browser does not say, the page takes it that it may.
 function mayStartSound() {
   return !navigator.userActivation || navigator.userActivation.hasBeenActive;
 }
 
-// Browsers start sound only after a gesture: the first key or tap is one. The audio made
-// then rests until a tone comes.
+// A key or a tap: from now on tones may sound.
 export function wakeAudio() {
-  if (!window.AudioContext) return;
   if (mayStartSound()) forget('soundWaits');
-  if (audio) return;
-  audio = new AudioContext();
-  restWhenQuiet();
 }
 
 // Tones follow one another in the order asked, as the PC's speaker plays them. Returns
 // whether the tone sounds (the browser may not have let sound start yet).
 export function tone(hz, seconds) {
-  if (!audio || !mayStartSound()) {
+  if (!window.AudioContext || !mayStartSound()) {
     tell('soundWaits');
     return false;
   }
-  if (audio.state === 'suspended') audio.resume();
+  if (!audio) {
+    audio = new AudioContext();
+    toneEndS = 0;
+  }
   const oscillator = audio.createOscillator();
   oscillator.type = 'square';
   oscillator.frequency.value = hz;
@@ -57,7 +60,7 @@ export function tone(hz, seconds) {
   oscillator.stop(toneEndS);
   voices.push(oscillator);
   oscillator.onended = () => { voices = voices.filter((v) => v !== oscillator); };
-  restWhenQuiet();
+  closeWhenQuiet();
   return true;
 }
 
@@ -66,6 +69,6 @@ export function silence() {
   voices = [];
   if (!audio) return;
   toneEndS = audio.currentTime;
-  restWhenQuiet();
+  closeWhenQuiet();
 }
 

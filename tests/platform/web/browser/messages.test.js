@@ -83,9 +83,9 @@ test('a short font picked, a large and an unreadable one dropped, and a page wit
   }
 });
 
-// The page's audio, watched: each context made and when it was suspended.
+// The page's audio, watched: each context made, its tones and when it was closed.
 function watchAudio() {
-  window.audioSeen = {contexts: [], tones: [], suspended: []};
+  window.audioSeen = {contexts: [], tones: [], closed: []};
   const Made = window.AudioContext;
   window.AudioContext = class extends Made {
     constructor(...options) {
@@ -96,26 +96,32 @@ function watchAudio() {
       window.audioSeen.tones.push(performance.now());
       return super.createOscillator();
     }
-    suspend() {
-      window.audioSeen.suspended.push(performance.now());
-      return super.suspend();
+    close() {
+      window.audioSeen.closed.push(performance.now());
+      return super.close();
     }
   };
 }
 
-test('a tone sounds through audio that rests 200 ms after it ends; before any key the page says a tone waits',
+test('a tone sounds through audio closed 200 ms after it ends; before any key the page says a tone waits',
      async () => {
   const {page, failures} = await openPage(session, '?hold=pass:1', watchAudio);
   await waitFor(page, () => window.trelunax.state.held !== null);
   await page.evaluate(() => window.trelunax.resume());
+  await page.keyboard.press('Enter');  // a key, and no tone: no audio is opened
+  await page.keyboard.press('Escape');
   await page.keyboard.press('+');  // at the fastest already: the tone of the limit
   await waitFor(page, () => window.trelunax.state.tones.length === 1);
   assert.equal(await page.evaluate(() => window.trelunax.state.tones[0].sounded), true);
-  await waitFor(page, () => window.audioSeen.contexts[0].state === 'suspended');
+  await waitFor(page, () => window.audioSeen.contexts.at(-1).state === 'closed');
   const seen = await page.evaluate(() => ({...window.audioSeen, contexts: window.audioSeen.contexts.length}));
   assert.equal(seen.contexts, 1);
+  assert.equal(seen.tones.length, 1);
   // The tone lasts a tick of the PC's clock, 55 ms.
-  assert.ok(seen.suspended.at(-1) - seen.tones.at(-1) >= 55 + 200 - 5, JSON.stringify(seen));
+  assert.ok(seen.closed[0] - seen.tones[0] >= 55 + 200 - 5, JSON.stringify(seen));
+  await page.keyboard.press('+');  // the next tone opens the audio again
+  await waitFor(page, () => window.trelunax.state.tones.length === 2 && window.audioSeen.contexts.length === 2);
+  assert.equal(await page.evaluate(() => window.trelunax.state.tones[1].sounded), true);
   assert.equal(await shownMessage(page), '');
   assert.deepEqual(failures, []);
 

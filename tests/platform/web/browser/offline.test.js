@@ -3,13 +3,13 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {launchBrowser, openPage, serveSite, waitFor} from './page_session.js';
+import {desktop, launchBrowser, openPage, serveSite, waitFor} from './page_session.js';
 
 test('after one visit the page opens and runs with the server stopped', async () => {
   const site = await serveSite();
   const browser = await launchBrowser();
   try {
-    const first = await openPage({browser, site});
+    const first = await openPage({browser, site}, '', null, desktop, {serviceWorker: true});
     await waitFor(first.page, () => window.trelunax.state.passes > 0);
     await first.page.evaluate(() => navigator.serviceWorker.ready);
     const manifest = await first.page.evaluate(async () => {
@@ -29,7 +29,7 @@ test('after one visit the page opens and runs with the server stopped', async ()
     await first.page.close();
     await site.close();
 
-    const again = await openPage({browser, site}, '?offline');
+    const again = await openPage({browser, site}, '?offline', null, desktop, {serviceWorker: true});
     await waitFor(again.page, () => window.trelunax.state.passes > 100);
     assert.deepEqual(again.failures, []);
   } finally {

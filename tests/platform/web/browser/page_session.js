@@ -94,9 +94,22 @@ export const desktop = {width: 800, height: 640};
 // A phone upright, touch only.
 export const phone = {width: 390, height: 844, isMobile: true, hasTouch: true};
 
-// prepare, if given, runs in the page before any of its own scripts.
-export async function openPage({browser, site}, query = '', prepare = null, viewport = desktop) {
+// A new page in the browser. Puppeteer (24.9, with Debian's Chromium) fails now and then to
+// open a page once pages have registered the page's service worker, so the worker is left
+// out but where a test asks for it (a page without one works the same, but offline).
+export async function newPage(browser, {serviceWorker = false} = {}) {
   const page = await browser.newPage();
+  if (!serviceWorker) {
+    await page.evaluateOnNewDocument(() => Object.defineProperty(
+      Navigator.prototype, 'serviceWorker', {get: () => undefined}));
+  }
+  return page;
+}
+
+// prepare, if given, runs in the page before any of its own scripts.
+export async function openPage({browser, site}, query = '', prepare = null, viewport = desktop,
+                               {serviceWorker = false} = {}) {
+  const page = await newPage(browser, {serviceWorker});
   if (prepare) await page.evaluateOnNewDocument(prepare);
   const failures = [];
   const requested = [];  // every address the page asked for, wherever it points
