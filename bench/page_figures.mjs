@@ -168,10 +168,11 @@ function shuffled(values) {
 
 async function measure() {
   const session = await import('../tests/platform/web/browser/page_session.js');
-  // What a visit loads: every file but the icons the browser takes only to install the page.
-  const manifest = JSON.parse(fs.readFileSync(path.join(siteDir, 'manifest.webmanifest'), 'utf8'));
-  const installIcons = manifest.icons.map((icon) => path.join(siteDir, icon.src));
-  figures.page_bytes = bytesOf(filesBelow(siteDir).filter((file) => !installIcons.includes(file)));
+  // What a visit loads: every file but the icons the browser takes only to install the page,
+  // which the service worker does not keep.
+  const kept = fs.readFileSync(path.join(siteDir, 'service_worker.js'), 'utf8');
+  figures.page_bytes = bytesOf(filesBelow(siteDir).filter(
+    (file) => kept.includes(`"${path.relative(siteDir, file)}"`)));
   figures.one_file_bytes = bytesOf([oneFile]);
   const site = await session.serveSite({extra: {'/floor.html': floorPage}});
   const browser = await session.launchBrowser();

@@ -20,11 +20,12 @@ function filesBelow(folder, prefix = '') {
   return files;
 }
 
-// The icons of the manifest are left to the browser, which fetches them when the page is
-// installed: a visit does not need them.
+// The icons only the manifest names are left to the browser, which fetches them when the
+// page is installed: a visit does not need them.
 function installIcons(folder) {
   const manifest = JSON.parse(fs.readFileSync(path.join(folder, 'manifest.webmanifest'), 'utf8'));
-  return manifest.icons.map((icon) => icon.src);
+  const page = fs.readFileSync(path.join(folder, 'index.html'), 'utf8');
+  return manifest.icons.map((icon) => icon.src).filter((icon) => !page.includes(`"${icon}"`));
 }
 
 const icons = installIcons(siteDir);
