@@ -179,9 +179,10 @@ async function measure() {
   try {
     const served = [];
     const fromDisk = [];
+    const watchedOneFile = session.oneFileWithHooks();
     for (let load = 0; load < loads; ++load) {
       served.push(await firstPictureMs(session, browser, site.url));
-      fromDisk.push(await firstPictureMs(session, browser, pathToFileURL(oneFile).href));
+      fromDisk.push(await firstPictureMs(session, browser, pathToFileURL(watchedOneFile).href));
     }
     figures.first_picture_ms = median(served);
     figures.first_picture_ms_all = served;

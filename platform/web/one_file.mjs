@@ -17,20 +17,23 @@ function dataAddress(file) {
   return `data:${type};base64,` + fs.readFileSync(path.join(siteDir, file)).toString('base64');
 }
 
-// The page's modules become one plain script (Debian's esbuild); inline, it runs where the
-// module did, before the program.
-function scriptText(file, isModule) {
-  if (file === programName) return fs.readFileSync(program, 'utf8');
-  const source = path.join(siteDir, file);
-  if (!isModule) return fs.readFileSync(source, 'utf8');
-  return execFileSync('esbuild', [source, '--bundle', '--format=iife', '--log-level=warning'],
-                      {maxBuffer: 1 << 26}).toString();
+function scriptText(file) {
+  return fs.readFileSync(file === programName ? program : path.join(siteDir, file), 'utf8');
+}
+
+// The page's modules become one plain script (Debian's esbuild), each module once however
+// many of the page's module scripts import it; inline, it runs where the modules did, before
+// the program.
+function modulesText(files) {
+  const entry = files.map((file) => `import './${file}';`).join('\n');
+  return execFileSync('esbuild', ['--bundle', '--format=iife', '--log-level=warning'],
+                      {input: entry, cwd: siteDir, maxBuffer: 1 << 26}).toString();
 }
 
 // Inside a script element, "</script" would end it and "<!--" could change how it is read.
-function inlineScript(file, isModule) {
-  return '<script>' + scriptText(file, isModule).replace(/<\/script/gi, '<\\/script')
-    .replace(/<!--/g, '<\\!--') + '</script>';
+function inlineScript(text) {
+  return '<script>' + text.replace(/<\/script/gi, '<\\/script').replace(/<!--/g, '<\\!--') +
+         '</script>';
 }
 
 function replaceOnce(text, pattern, replacement) {
@@ -51,6 +54,14 @@ page = replaceOnce(page, /(<link rel="icon" href=")([^"]+)(")/g,
                    (_, before, file, after) => before + dataAddress(file) + after);
 page = replaceOnce(page, /(data-font=")([^"]+)(")/g,
                    (_, before, file, after) => before + dataAddress(file) + after);
-page = replaceOnce(page, /<script( type="module")? src="([^"]+)"( async| defer)?><\/script>/g,
-                   (_, isModule, file) => inlineScript(file, Boolean(isModule)));
+const modules = [...page.matchAll(/<script type="module" src="([^"]+)"><\/script>/g)]
+  .map((match) => match[1]);
+let modulesInlined = false;
+page = replaceOnce(page, /\n?<script type="module" src="[^"]+"><\/script>/g, (tag) => {
+  if (modulesInlined) return '';
+  modulesInlined = true;
+  return (tag.startsWith('\n') ? '\n' : '') + inlineScript(modulesText(modules));
+});
+page = replaceOnce(page, /<script src="([^"]+)"( async| defer)?><\/script>/g,
+                   (_, file) => inlineScript(scriptText(file)));
 fs.writeFileSync(outFile, page);

@@ -3,15 +3,24 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {desktop, launchBrowser, openPage, serveSite, waitFor} from './page_session.js';
+import {canvasRgb, desktop, differingPixels, launchBrowser, openPage, serveSite, sleep}
+  from './page_session.js';
 
+// The pictures the page shows a moment apart differ: the pattern grows.
+async function assertGrowing(page) {
+  const before = await canvasRgb(page);
+  await sleep(500);
+  assert.notEqual(differingPixels(before, await canvasRgb(page)), 0, 'the pattern grows');
+}
+
+// The page as shipped: the service worker keeps it, the tests' hooks aside.
 test('after one visit the page opens and runs with the server stopped', async () => {
-  const site = await serveSite();
+  const site = await serveSite({hooks: false});
   const browser = await launchBrowser();
   try {
     const first = await openPage({browser, site}, '', null, desktop, {serviceWorker: true});
-    await waitFor(first.page, () => window.trelunax.state.passes > 0);
     await first.page.evaluate(() => navigator.serviceWorker.ready);
+    await assertGrowing(first.page);
     const manifest = await first.page.evaluate(async () => {
       const address = document.querySelector('link[rel="manifest"]').href;
       const named = await (await fetch(address)).json();
@@ -30,7 +39,7 @@ test('after one visit the page opens and runs with the server stopped', async ()
     await site.close();
 
     const again = await openPage({browser, site}, '?offline', null, desktop, {serviceWorker: true});
-    await waitFor(again.page, () => window.trelunax.state.passes > 100);
+    await assertGrowing(again.page);
     assert.deepEqual(again.failures, []);
   } finally {
     await browser.close();

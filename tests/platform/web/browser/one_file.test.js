@@ -6,8 +6,8 @@ import path from 'node:path';
 import {test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
-import {canvasRgb, differingPixels, holdAt, launchBrowser, openPage, runHeadless, shippedFont,
-        siteDir, typeWhileHeld, waitFor} from './page_session.js';
+import {canvasRgb, differingPixels, holdAt, launchBrowser, oneFileWithHooks, openPage, runHeadless,
+        shippedFont, siteDir, typeWhileHeld, waitFor} from './page_session.js';
 
 const oneFile = process.env.TRELUNAX_ONE_FILE;
 
@@ -15,7 +15,7 @@ test('from disk: the opening picture, growth, Esc and the help screen as the nat
      async () => {
   const browser = await launchBrowser();
   try {
-    const fileAddress = pathToFileURL(oneFile).href;
+    const fileAddress = pathToFileURL(oneFileWithHooks()).href;
     const {page, failures, requested} = await openPage({browser, site: {url: fileAddress}},
                                                        '?hold=pass:1');
     await waitFor(page, () => window.trelunax.state.held !== null);

@@ -22,7 +22,9 @@ function filesBelow(folder, prefix) {
 export const siteFiles = siteDir ? ['/', ...filesBelow(siteDir, '/')] : [];
 // Served besides the site to the tests alone, and named in the page they are given.
 export const hooksFile = '/page_hooks.js';
-const hooksPath = path.join(path.dirname(new URL(import.meta.url).pathname), 'page_hooks.js');
+const testsDir = path.dirname(new URL(import.meta.url).pathname);
+const hooksPath = path.join(testsDir, 'page_hooks.js');
+const sourceDir = path.join(testsDir, '..', '..', '..', '..');
 const pageScript = '<script type="module" src="page.js"></script>';
 
 // The page as served to the tests: its hooks run right after its own modules.
@@ -32,6 +34,22 @@ export function withHooks(html) {
 }
 const contentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                       '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
+
+// The page in one file as the tests need it, with their hooks inside, made from the built
+// page and program as make web makes build/trelunax.html (the program with its wasm inside
+// lies in the page's build folder).
+export function oneFileWithHooks() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-one-file-'));
+  fs.cpSync(siteDir, folder, {recursive: true});
+  const page = path.join(folder, 'index.html');
+  fs.writeFileSync(page, withHooks(fs.readFileSync(page, 'utf8')));
+  fs.copyFileSync(hooksPath, path.join(folder, hooksFile));
+  const program = path.join(siteDir, '..', 'web-cmake', 'one_file', 'trelunax.js');
+  const oneFile = path.join(folder, 'trelunax.html');
+  execFileSync('node', [path.join(sourceDir, 'platform', 'web', 'one_file.mjs'), folder, program,
+                        oneFile]);
+  return oneFile;
+}
 
 export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
