@@ -167,10 +167,12 @@ void ProgramWatch::check_changed_rows(const state::ProgramState& s, bool all_row
         if (pending_rows_.test(row)) check_row(row, exempt);
     const auto deferred = std::move(deferred_cells_);
     deferred_cells_.clear();
+    // A cell its row's look has just found being drawn is looked at again next time, not twice
+    // in one look.
     for (const CellPosition cell : deferred)
         if (cell == exempt)
             deferred_cells_.push_back(cell);
-        else
+        else if (std::find(in_flight_.begin(), in_flight_.end(), cell) == in_flight_.end())
             check_cell(cell);
 }
 
