@@ -59,8 +59,11 @@ void LiveHost::keep_pace(Microseconds now_us) {
             refresh(now_us);
             continue;
         }
+        // A refresh due a leeway or less before the machine goes on waits for it: one wake-up
+        // then serves both.
         Microseconds wake_us = resume_us;
-        if (needs_present()) wake_us = std::min(wake_us, next_refresh_us_);
+        if (needs_present() && next_refresh_us_ + refresh_leeway_us() < resume_us)
+            wake_us = next_refresh_us_;
         wait_for_events(wake_us);
     }
 }
