@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/files/file_service.h"
+#include "platform/machine_time.h"
 #include "platform/vga/video_mode.h"
 
 namespace platform {
@@ -36,6 +37,9 @@ class Host {
     virtual void file_read_short(const ShortRead&) {}
     // The program ends: silence, the display found at start back, the status to leave with.
     virtual void end(int status) = 0;
+    // A tape played into the run holds the machine as a Pause held it when the tape was kept:
+    // a live host lets that much wall time go by, showing the picture held.
+    virtual void tape_held(Microseconds /*held_us*/) {}
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -24,6 +25,70 @@ void start_machine(const RunConfig& config) {
         [&host](const FileFailure& failure) { host.file_failed(failure); });
     instance()->start_time_of_day_cs = config.time_of_day_cs;
     instance()->working_folder = config.working_folder;
+    Machine& m = *instance();
+    if (config.replay) {
+        m.start_time_of_day_cs = config.replay->clock_cs;
+        m.player.emplace(*config.replay);
+        m.input_due_us = m.player->next_us();
+    }
+    if (config.keep_tape == KeepTape::yes) {
+        m.tape.emplace(m.start_time_of_day_cs);
+        m.keys.watch([&m](const KeyString& key) { m.tape->key(key, m.now_us); });
+    }
+}
+
+namespace {
+
+// The time of day went on through the hold, and so did a tone sounding.
+void count_hold(Machine& m, Microseconds held_us) {
+    m.held_us += held_us;
+    m.tone_end_us = std::max(m.now_us, m.tone_end_us - held_us);
+}
+
+void update_input_due(Machine& m) {
+    m.input_due_us = std::numeric_limits<Microseconds>::max();
+    if (m.player) m.input_due_us = m.player->next_us();
+    if (m.hold_waiting_us != 0) m.input_due_us = std::min(m.input_due_us, m.hold_from_us);
+}
+
+}  // namespace
+
+// Holds that came in one service call all wait for the same next microsecond.
+void hold_machine(Microseconds held_us, Microseconds from_us) {
+    Machine& m = machine();
+    if (m.tape) m.tape->hold(held_us, from_us);
+    if (from_us <= m.now_us) {
+        count_hold(m, held_us);
+        return;
+    }
+    m.hold_waiting_us += held_us;
+    m.hold_from_us = from_us;
+    update_input_due(m);
+}
+
+void take_due_input() {
+    Machine& m = machine();
+    if (m.hold_waiting_us != 0 && m.now_us >= m.hold_from_us) {
+        count_hold(m, m.hold_waiting_us);
+        m.hold_waiting_us = 0;
+    }
+    if (m.player) {
+        m.player->play_due(
+            m.now_us, [&m](const KeyString& key) { m.keys.push(key); },
+            [&m](Microseconds held_us, Microseconds at_us) {
+                hold_machine(held_us, at_us);
+                if (m.host) m.host->tape_held(held_us);
+            });
+        if (m.player->ended(m.now_us)) m.player.reset();
+    }
+    update_input_due(m);
+}
+
+void move_waiting_hold(Microseconds from_us) {
+    Machine& m = machine();
+    if (m.hold_waiting_us == 0) return;
+    m.hold_from_us = from_us;
+    update_input_due(m);
 }
 
 void show_program(const ProgramView& view) {

@@ -1,9 +1,10 @@
 #pragma once
 // The platform's own state: the adapter, the keyboard buffer, machine time, the random
 // generator, the speaker, open files and the text position. One instance for the run.
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include "platform/files/file_service.h"
 #include "platform/host.h"
@@ -11,6 +12,8 @@
 #include "platform/machine_time.h"
 #include "platform/program.h"
 #include "platform/program_view.h"
+#include "platform/tape/run_tape.h"
+#include "platform/tape/tape_player.h"
 #include "platform/vga/vga_adapter.h"
 
 namespace platform {
@@ -40,8 +43,11 @@ struct Machine {
     OpenFiles files;
     Microseconds now_us = 0;
     // Wall time the host held the machine still (Pause): the time of day goes on through it,
-    // machine time does not.
+    // machine time does not. A hold may wait to count from a later machine time
+    // (hold_machine).
     Microseconds held_us = 0;
+    Microseconds hold_waiting_us = 0;
+    Microseconds hold_from_us = 0;
     Microseconds tone_end_us = 0;
     std::uint32_t random_state = initial_random_state;
     std::int32_t start_time_of_day_cs = 0;
@@ -51,6 +57,12 @@ struct Machine {
     Host* host = nullptr;
     // Set by the program once its state exists; null before that.
     const ProgramView* program = nullptr;
+    // The run kept as a tape as it goes, when the host asked for it.
+    std::optional<tape::RunTape> tape;
+    // A tape played into the run from its start, until its end.
+    std::optional<tape::TapePlayer> player;
+    // The first machine time a waiting hold or a tape's line is due at; never when none is.
+    Microseconds input_due_us = std::numeric_limits<Microseconds>::max();
 };
 
 namespace detail {
@@ -67,13 +79,26 @@ inline void spend_machine_time(Microseconds us) {
     machine().now_us += us;
 }
 
-// The host held the machine still for this long of wall time (Pause): the time of day went
-// on meanwhile, and so did a tone sounding, which ends that much sooner in machine time.
-inline void hold_machine_for(Microseconds wall_us) {
-    Machine& m = machine();
-    m.held_us += wall_us;
-    m.tone_end_us = std::max(m.now_us, m.tone_end_us - wall_us);
+// The host held the machine still for this long of wall time (Pause): machine time stands
+// still, and from the first service call at or after from_us the time of day has gone on by
+// that much, and so has a tone sounding, which ends that much sooner in machine time. A live
+// host counts a hold that came during a service call from the microsecond after it, so that
+// every call at one machine time sees the same clock, as they do when the run's tape is
+// replayed and the hold is a line of it.
+void hold_machine(Microseconds held_us, Microseconds from_us);
+// Whether a hold waits to count at a later machine time than now.
+inline bool hold_waits(const Machine& m) {
+    return m.hold_waiting_us != 0;
 }
+
+// Whether a tape plays into the run: until its end the keyboard is the tape's, not the user's.
+inline bool tape_playing() {
+    return machine().player.has_value();
+}
+// A waiting hold and a tape's lines due at this service call.
+void take_due_input();
+// A hold that came while the host passed a key wait counts from this later moment.
+void move_waiting_hold(Microseconds from_us);
 
 // The program's growth steps so far, 0 before it has handed over its view.
 inline std::int64_t program_passes() {

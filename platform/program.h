@@ -9,12 +9,22 @@
 
 namespace platform {
 
+namespace tape {
+struct Tape;
+}
+
+enum class KeepTape { no, yes };
+
 struct RunConfig {
     Host& host;
     // The time of day the program's clock starts at.
     std::int32_t time_of_day_cs;
     // Where the program's files are found (its font) and a host saves its own.
     std::filesystem::path working_folder = ".";
+    // Whether the run is kept as a tape as it goes (machine().tape), for a host that saves one.
+    KeepTape keep_tape = KeepTape::no;
+    // A tape to play into the run from its start, at its time of day, until its end.
+    const tape::Tape* replay = nullptr;
 };
 
 // The end of the program unwinds to the entry as this exception, so that every activity

@@ -100,6 +100,9 @@ void HeadlessHost::run(const Action& action) {
         case ActionKind::key:
             machine().keys.push(action.key);
             break;
+        case ActionKind::hold:
+            hold_machine(action.held_us, machine().now_us);
+            break;
         case ActionKind::shot:
             write_file("shot", action.file, [](std::FILE* out) { return write_shot(out); });
             break;

@@ -5,16 +5,6 @@
 #include "platform/machine.h"
 
 namespace platform::headless {
-std::string seconds_text(Microseconds us) {
-    std::string text = std::to_string(us / microseconds_per_second);
-    const Microseconds fraction = us % microseconds_per_second;
-    if (fraction == 0) return text;
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%06lld", static_cast<long long>(fraction));
-    std::string fraction_text(digits);
-    fraction_text.erase(fraction_text.find_last_not_of('0') + 1);
-    return text + "." + fraction_text;
-}
 
 namespace {
 

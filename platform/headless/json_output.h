@@ -4,11 +4,12 @@
 #include <string_view>
 
 #include "platform/machine_time.h"
+#include "platform/tape/script_words.h"
 
 namespace platform::headless {
 
-// Seconds to the microsecond, with no trailing zeros: 0, 0.0004, 1.25.
-std::string seconds_text(Microseconds us);
+// Times as the script writes them: seconds to the microsecond, with no trailing zeros.
+using tape::seconds_text;
 std::string json_string(std::string_view text);
 
 // The program state as one JSON object: time, passes, activity, delay, cursor, position1,

@@ -1,34 +1,25 @@
 #include "platform/headless/script.h"
 
-#include <array>
 #include <charconv>
-#include <cmath>
 #include <sstream>
 #include <utility>
+
+#include "platform/keyboard/key_names.h"
+#include "platform/tape/script_words.h"
+#include "platform/tape/tape.h"
 
 namespace platform::headless {
 namespace {
 
-constexpr Microseconds longest_run_us = 1'000'000'000LL * microseconds_per_second;
+using tape::clock_of;
+using tape::seconds_of;
 
-std::vector<std::string> words_of(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
-    return words;
-}
-
-// Seconds as a plain decimal number, kept to the microsecond.
-std::optional<Microseconds> seconds_of(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
-        return std::nullopt;
-    double seconds = 0;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error != std::errc{} || stop != text.data() + text.size()) return std::nullopt;
-    const double us = std::round(seconds * microseconds_per_second);
-    if (!(us <= static_cast<double>(longest_run_us))) return std::nullopt;
-    return static_cast<Microseconds>(us);
-}
+// A tape's keys and holds follow one another in time; a script's other lines may come in any
+// order.
+struct TapeOrder {
+    bool is_tape = false;
+    Microseconds last_us = 0;
+};
 
 std::optional<int> whole_number(std::string_view text, int lowest, int highest) {
     int value = 0;
@@ -39,16 +30,11 @@ std::optional<int> whole_number(std::string_view text, int lowest, int highest) 
     return value;
 }
 
-// HH:MM:SS.CC
-std::optional<std::int32_t> clock_of(const std::string& text) {
-    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.')
-        return std::nullopt;
-    const auto h = whole_number(std::string_view(text).substr(0, 2), 0, 23);
-    const auto m = whole_number(std::string_view(text).substr(3, 2), 0, 59);
-    const auto s = whole_number(std::string_view(text).substr(6, 2), 0, 59);
-    const auto cs = whole_number(std::string_view(text).substr(9, 2), 0, 99);
-    if (!h || !m || !s || !cs) return std::nullopt;
-    return ((*h * 60 + *m) * 60 + *s) * 100 + *cs;
+std::vector<std::string> words_of(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
 }
 
 // The rest of the line after the first `skip` words, as written, for file names.
@@ -76,6 +62,11 @@ Action action_of(const std::vector<std::string>& words, const std::string& line,
     if ((verb == "shot" || verb == "dump" || verb == "record") &&
         rest_after_words(line, 3).find('\0') != std::string::npos)
         throw ScriptError(number, "a file name cannot hold a NUL byte");
+    if (verb == "hold") {
+        const auto held_us = words.size() == 4 ? seconds_of(words[3]) : std::nullopt;
+        if (!held_us) throw ScriptError(number, "'hold' takes a number of seconds");
+        return {ActionKind::hold, {}, {}, *held_us};
+    }
     if (verb == "shot" || verb == "dump")
         return {
             verb == "shot" ? ActionKind::shot : ActionKind::dump, {}, rest_after_words(line, 3)};
@@ -88,10 +79,19 @@ Action action_of(const std::vector<std::string>& words, const std::string& line,
     throw ScriptError(number, "unknown action '" + verb + "'");
 }
 
-void parse_line(const std::string& line, int number, Script& script) {
+void parse_line(const std::string& line, int number, Script& script, TapeOrder& order) {
     const auto words = words_of(line);
     if (words.empty() || words[0].starts_with("#")) return;
     const std::string& command = words[0];
+    if (command == "tape") {
+        if (words.size() != 2) throw ScriptError(number, "'tape' takes its version");
+        if (const auto problem = tape::version_problem(words[1]))
+            throw ScriptError(number, *problem);
+        if (!script.triggers.empty())
+            throw ScriptError(number, "the 'tape' line comes before the moments");
+        order.is_tape = true;
+        return;
+    }
     if (command == "clock" || command == "stop") {
         if (words.size() != 2) throw ScriptError(number, "'" + command + "' takes one value");
         if (command == "clock") {
@@ -120,8 +120,14 @@ void parse_line(const std::string& line, int number, Script& script) {
         }
         trigger.action = action_of(words, line, number);
         const ActionKind kind = trigger.action.kind;
-        if (kind != ActionKind::key && kind != ActionKind::record_stop &&
-            trigger.action.file.empty())
+        if (order.is_tape && trigger.kind == TriggerKind::at_time &&
+            (kind == ActionKind::key || kind == ActionKind::hold)) {
+            if (trigger.time_us < order.last_us)
+                throw ScriptError(number, tape::time_going_back(order.last_us, trigger.time_us));
+            order.last_us = trigger.time_us;
+        }
+        if (kind != ActionKind::key && kind != ActionKind::hold &&
+            kind != ActionKind::record_stop && trigger.action.file.empty())
             throw ScriptError(number, "the action needs a file");
         script.triggers.push_back(std::move(trigger));
         return;
@@ -135,6 +141,7 @@ void parse_line(const std::string& line, int number, Script& script) {
 // file) is refused, not held.
 Script parse_script(std::istream& in) {
     Script script;
+    TapeOrder order;
     std::string room(longest_line_bytes + 1, '\0');
     for (int number = 1;; ++number) {
         in.getline(room.data(), static_cast<std::streamsize>(room.size()));
@@ -145,67 +152,10 @@ Script parse_script(std::istream& in) {
                 number, "the line is longer than " + std::to_string(longest_line_bytes) + " bytes");
         if (in.eof() && got == 0) break;
         // Less the line end taken from it, unless the script ended first.
-        parse_line(room.substr(0, in.eof() ? got : got - 1), number, script);
+        parse_line(room.substr(0, in.eof() ? got : got - 1), number, script, order);
         if (in.eof()) break;
     }
     return script;
-}
-
-namespace {
-
-constexpr int function_key_count = 10;
-
-std::optional<int> byte_number(std::string_view digits) {
-    int value = 0;
-    const auto* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || error != std::errc{} || stop != end || value < 0 || value > 255)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<KeyString> named_key(std::string_view name) {
-    static const std::array<std::pair<std::string_view, KeyString>, 15> named = {{
-        {"Space", character_key(' ')},
-        {"Enter", character_key(code::enter)},
-        {"Esc", character_key(code::esc)},
-        {"Backspace", character_key(code::backspace)},
-        {"Tab", character_key(code::tab)},
-        {"Up", extended_key(scan::up)},
-        {"Down", extended_key(scan::down)},
-        {"Left", extended_key(scan::left)},
-        {"Right", extended_key(scan::right)},
-        {"Home", extended_key(scan::home)},
-        {"End", extended_key(scan::end)},
-        {"PgUp", extended_key(scan::page_up)},
-        {"PgDn", extended_key(scan::page_down)},
-        {"Insert", extended_key(scan::insert)},
-        {"Delete", extended_key(scan::del)},
-    }};
-    for (const auto& [key_name, key] : named)
-        if (key_name == name) return key;
-    for (int n = 1; n <= function_key_count; ++n)
-        if (name == "F" + std::to_string(n))
-            return extended_key(static_cast<unsigned char>(scan::f1 + n - 1));
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<KeyString> key_from_name(std::string_view name) {
-    if (name.size() == 1 && name[0] >= '!' && name[0] <= '~')
-        return character_key(static_cast<unsigned char>(name[0]));
-    if (name.starts_with("code:")) {
-        const auto value = byte_number(name.substr(5));
-        if (value) return character_key(static_cast<unsigned char>(*value));
-        return std::nullopt;
-    }
-    if (name.starts_with("ext:")) {
-        const auto value = byte_number(name.substr(4));
-        if (value) return extended_key(static_cast<unsigned char>(*value));
-        return std::nullopt;
-    }
-    return named_key(name);
 }
 
 }  // namespace platform::headless

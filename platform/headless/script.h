@@ -14,12 +14,13 @@
 
 namespace platform::headless {
 
-enum class ActionKind { key, shot, dump, record, record_stop };
+enum class ActionKind { key, hold, shot, dump, record, record_stop };
 
 struct Action {
     ActionKind kind;
-    KeyString key;     // for key
-    std::string file;  // for shot, dump and record
+    KeyString key;             // for key
+    std::string file;          // for shot, dump and record
+    Microseconds held_us = 0;  // for hold: the wall time the machine stands still
 };
 
 enum class TriggerKind { at_time, after_pass };
@@ -52,8 +53,5 @@ class ScriptError : public std::runtime_error {
 };
 
 Script parse_script(std::istream& in);
-
-// The names scripts give keys: a printable character, a named key, code:N or ext:N.
-std::optional<KeyString> key_from_name(std::string_view name);
 
 }  // namespace platform::headless

@@ -4,6 +4,7 @@
 // on the numeric keypad with Alt held.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -17,9 +18,15 @@ inline constexpr std::size_t key_buffer_capacity = 15;
 
 class KeyBuffer {
   public:
+    // Told of every key put in, before the buffer takes or drops it: the run kept as a tape.
+    using Watch = std::function<void(const KeyString&)>;
+    void watch(Watch watch) { watch_ = std::move(watch); }
+
     // False, the key dropped, when the buffer is full or the key empty.
     bool push(const KeyString& key) {
-        if (count_ == key_buffer_capacity || key.empty()) return false;
+        if (key.empty()) return false;
+        if (watch_) watch_(key);
+        if (count_ == key_buffer_capacity) return false;
         keys_[(head_ + count_) % key_buffer_capacity] = key;
         ++count_;
         return true;
@@ -40,6 +47,7 @@ class KeyBuffer {
     std::array<KeyString, key_buffer_capacity> keys_;
     std::size_t head_ = 0;
     std::size_t count_ = 0;
+    Watch watch_;
 };
 
 // A character typed as its decimal code on the numeric keypad while Alt is held: each digit

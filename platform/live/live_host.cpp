@@ -122,7 +122,7 @@ void LiveHost::hold_still() {
     }
     const Microseconds held_us = wall_us() - from_us;
     pacer_.held_for(held_us);
-    hold_machine_for(held_us);
+    hold_machine(held_us, machine().now_us + 1);
     show_paused(false);
 }
 

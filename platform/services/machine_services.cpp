@@ -30,12 +30,18 @@ float clock_at(const Machine& m, Microseconds now_us) {
     return static_cast<float>(cs) / 100.0f;
 }
 
-// Lets the host take up to `most` reads that would return no key in one go.
+// Lets the host take up to `most` reads that would return no key in one go. Not while a hold
+// waits to count: the reads ahead were counted with the clock before it. A key that came
+// meanwhile is the read's after them, and a hold counts from the microsecond after that read,
+// as the clock is next read then; a replay that makes every read sees both alike.
 void pass_empty_reads(std::int64_t most) {
     Machine& m = machine();
-    if (m.host == nullptr || !m.keys.empty() || most == 0) return;
+    if (m.host == nullptr || !m.keys.empty() || most == 0 || hold_waits(m)) return;
+    const std::size_t mark = m.tape ? m.tape->mark() : 0;
     const std::int64_t reads = m.host->pass_empty_reads(most);
     m.now_us += reads * key_read_cost_us;
+    if (m.tape) m.tape->came_at(mark, m.now_us);
+    move_waiting_hold(m.now_us + 1);
 }
 
 }  // namespace

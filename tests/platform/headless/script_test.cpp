@@ -32,6 +32,17 @@ TEST(Script, ReadsEveryCommandAndKeepsTriggersInScriptOrder) {
     EXPECT_EQ(script.triggers[2].action.kind, ActionKind::dump);
 }
 
+TEST(Script, ReadsATapeWithShotsAddedAnywhereButItsKeysAndHoldsInOrder) {
+    const Script script = parse(
+        "tape 1\nclock 09:00:00.00\nat 1 key a\nat 1.000401 hold 2.5\nat 0.5 shot early.png\n"
+        "pass 3 dump d.json\nat 2 key b\nstop 3\n");
+    ASSERT_EQ(script.triggers.size(), 5u);
+    EXPECT_EQ(script.triggers[1].action.kind, ActionKind::hold);
+    EXPECT_EQ(script.triggers[1].time_us, 1'000'401);
+    EXPECT_EQ(script.triggers[1].action.held_us, 2'500'000);
+    EXPECT_EQ(script.stop_us, 3'000'000);
+}
+
 TEST(Script, BadLinesNameTheirLineNumber) {
     const std::string too_long(longest_line_bytes + 1, '#');
     const std::pair<std::string, int> cases[] = {
@@ -55,6 +66,11 @@ TEST(Script, BadLinesNameTheirLineNumber) {
         {std::string("stop 1\nat 1 record a\0\n", 23), 2},
         {"stop 1\n" + too_long + "\nstop 2\n", 2},
         {"stop 1\n" + too_long, 2},
+        {"at 1 hold\n", 1},
+        {"at 1 hold soon\n", 1},
+        {"tape 2\n", 1},
+        {"at 1 key a\ntape 1\n", 2},
+        {"tape 1\nat 2 key a\nat 1 hold 1\n", 3},
     };
     for (const auto& [text, line] : cases) {
         try {
@@ -78,41 +94,6 @@ TEST(Script, LinesUpToTheLongestAreReadWhateverEndsThem) {
         EXPECT_EQ(script.triggers[0].action.file.size(), file.size() - (end == "\r\n"));
         EXPECT_EQ(script.stop_us, 2'000'000);
     }
-}
-
-TEST(Script, KeyNamesGiveTheirKeyStrings) {
-    const std::pair<const char*, std::string> cases[] = {
-        {"a", "a"},
-        {"!", "!"},
-        {"~", "~"},
-        {"Space", " "},
-        {"Enter", "\r"},
-        {"Esc", "\x1b"},
-        {"Backspace", "\b"},
-        {"Tab", "\t"},
-        {"F1", std::string("\0;", 2)},
-        {"F10", std::string("\0D", 2)},
-        {"Up", std::string("\0H", 2)},
-        {"Down", std::string("\0P", 2)},
-        {"Left", std::string("\0K", 2)},
-        {"Right", std::string("\0M", 2)},
-        {"Home", std::string("\0G", 2)},
-        {"End", std::string("\0O", 2)},
-        {"PgUp", std::string("\0I", 2)},
-        {"PgDn", std::string("\0Q", 2)},
-        {"Insert", std::string("\0R", 2)},
-        {"Delete", std::string("\0S", 2)},
-        {"code:255", "\xFF"},
-        {"code:0", std::string(1, '\0')},
-        {"ext:59", std::string("\0;", 2)},
-    };
-    for (const auto& [name, key] : cases) {
-        const auto parsed = key_from_name(name);
-        ASSERT_TRUE(parsed) << name;
-        EXPECT_EQ(*parsed, key) << name;
-    }
-    for (const char* bad : {"", " ", "F11", "F0", "esc", "code:-1", "ext:300", "code:1x", "ab"})
-        EXPECT_FALSE(key_from_name(bad)) << bad;
 }
 
 TEST(JsonOutput, SecondsToTheMicrosecondWithoutTrailingZeros) {

@@ -1,0 +1,127 @@
+// Tapes as text, both ways, what a tape that cannot be read is refused for, and the run kept
+// as it goes.
+#include "platform/tape/tape.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/tape/run_tape.h"
+#include "platform/version.h"
+
+namespace {
+
+using namespace platform::tape;
+using platform::extended_key;
+using platform::KeyString;
+
+TapeEvent key_at(platform::Microseconds at_us, const KeyString& key) {
+    return {at_us, EventKind::key, TapeKey(key), 0};
+}
+
+TapeEvent hold_at(platform::Microseconds at_us, platform::Microseconds held_us) {
+    return {at_us, EventKind::hold, {}, held_us};
+}
+
+std::vector<std::string> lines_of(const Tape& tape) {
+    std::vector<std::string> lines;
+    for (const TapeEvent& event : tape.events)
+        lines.push_back(std::to_string(event.at_us) +
+                        (event.kind == EventKind::key ? " key " + event.key.string()
+                                                      : " hold " + std::to_string(event.held_us)));
+    return lines;
+}
+
+TEST(Tape, IsWrittenInTheScriptLanguageAndReadsBackAsItWas) {
+    Tape tape;
+    tape.clock_cs = ((9 * 60 + 5) * 60 + 7) * 100 + 3;
+    tape.events = {key_at(400, "+"),
+                   key_at(400, " "),
+                   key_at(1'000'000, extended_key(59)),
+                   hold_at(1'200'401, 2'500'000),
+                   key_at(1'250'000, "\x9f"),
+                   key_at(1'250'000, std::string(1, '\0'))};
+    tape.end_us = 3'000'001;
+    const std::string text = tape_text(tape);
+    EXPECT_EQ(text, std::string("tape 1\n# A run of TRELUNAX ") + platform::program_version +
+                        ": `trelunax-headless FILE` replays it, `trelunax --replay FILE` in the "
+                        "window.\nclock 09:05:07.03\nat 0.0004 key +\nat 0.0004 key Space\n"
+                        "at 1 key F1\nat 1.200401 hold 2.5\nat 1.25 key code:159\n"
+                        "at 1.25 key code:0\nstop 3.000001\n");
+    const Tape read = read_tape(text);
+    EXPECT_EQ(read.clock_cs, tape.clock_cs);
+    EXPECT_EQ(lines_of(read), lines_of(tape));
+    EXPECT_EQ(read.end_us, tape.end_us);
+    // Comments, blank lines and a missing clock (noon) are the script's own.
+    const Tape plain = read_tape("# kept by hand\ntape 1\n\nat 2 key Enter\r\nstop 2\n");
+    EXPECT_EQ(plain.clock_cs, platform::noon_cs);
+    EXPECT_EQ(lines_of(plain), std::vector<std::string>{"2000000 key \r"});
+}
+
+TEST(Tape, OneThatCannotBeReadIsRefusedWithItsLineNumber) {
+    struct Case {
+        std::string text;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"clock 12:00:00.00\nstop 1\n", 1, "not a tape"},
+        {"tape 2\nstop 1\n", 1, "of version 2, from a later TRELUNAX"},
+        {"tape x\nstop 1\n", 1, "whole number"},
+        {"tape 1\nat 1 key Escape\nstop 1\n", 2, "no key named 'Escape'"},
+        {"tape 1\nat 1 key code:256\nstop 1\n", 2, "no key named"},
+        {"tape 1\nat 1 shot a.png\nstop 1\n", 2, "only keys and holds"},
+        {"tape 1\nat 2 key a\nat 1.5 key b\nstop 3\n", 3, "time goes back, from 2 to 1.5"},
+        {"tape 1\nat 2 hold 1\nstop 1\n", 3, "time goes back"},
+        {"tape 1\nat 1 hold soon\nstop 1\n", 2, "number of seconds"},
+        {"tape 1\nat x key a\nstop 1\n", 2, "not a number of seconds"},
+        {"tape 1\nat 1 key a\nclock 12:00:00.00\nstop 1\n", 3, "not a line of a tape"},
+        {"tape 1\npass 3 key a\nstop 1\n", 2, "not a line of a tape"},
+        {"tape 1\nat 1 key a\n", 3, "cut short"},
+        {"tape 1\nstop 1\nat 2 key a\n", 3, "nothing may follow"},
+        {"tape 1\n# " + std::string(300, 'x') + "\nstop 1\n", 2, "too long"},
+        {"", 1, "not a tape"},
+    };
+    for (const Case& c : cases) {
+        try {
+            read_tape(c.text);
+            ADD_FAILURE() << "read: " << c.text;
+        } catch (const TapeError& error) {
+            EXPECT_EQ(error.line(), c.line) << c.text;
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
+                << c.text << ": " << error.what();
+        }
+    }
+}
+
+TEST(RunTape, KeepsWhatCameInOrderOfTimeFromWhenTheProgramSeesIt) {
+    RunTape run(1234);
+    run.key("a", 400);
+    // A hold in the call at 800 counts from 801; a key in the same call after it, at 800.
+    run.hold(5'000'000, 801);
+    run.key("b", 800);
+    // Keys and holds that came while the host passed a key wait are the next read's.
+    const std::size_t mark = run.mark();
+    run.key("c", 1200);
+    run.hold(1'000, 1201);
+    run.came_at(mark, 9200);
+    const Tape tape = run.until(10'000);
+    EXPECT_EQ(tape.clock_cs, 1234);
+    EXPECT_EQ(lines_of(tape),
+              (std::vector<std::string>{"400 key a", "800 key b", "801 hold 5000000", "9200 key c",
+                                        "9201 hold 1000"}));
+    EXPECT_EQ(tape.end_us, 10'000);
+    EXPECT_TRUE(run.whole());
+}
+
+TEST(RunTape, ARunTooLongToKeepSaysSo) {
+    RunTape run(0);
+    for (std::size_t i = 0; i < most_kept_events; ++i) run.key("k", 400);
+    EXPECT_TRUE(run.whole());
+    run.key("k", 800);
+    EXPECT_FALSE(run.whole());
+    EXPECT_EQ(run.until(800).events.size(), most_kept_events);
+}
+
+}  // namespace
