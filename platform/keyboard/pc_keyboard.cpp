@@ -162,6 +162,8 @@ HostKey host_key_for(const KeyEvent& press) {
             return HostKey::screenshot;
         case PcKey::f12:
             return HostKey::record;
+        case PcKey::f9:
+            return HostKey::tape;
         default:
             return HostKey::none;
     }

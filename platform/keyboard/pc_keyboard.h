@@ -25,7 +25,7 @@ bool holds_the_program(const KeyEvent& press);
 bool is_modifier(PcKey key);
 
 // The keys a live host keeps for itself, which never reach the program.
-enum class HostKey { none, toggle_fullscreen, screenshot, record };
+enum class HostKey { none, toggle_fullscreen, screenshot, record, tape };
 HostKey host_key_for(const KeyEvent& press);
 
 // The code page 852 code of a typed character; nothing for a character the code page lacks

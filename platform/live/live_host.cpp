@@ -16,8 +16,9 @@ void LiveHost::start_pace(Microseconds refresh_period_us) {
     next_refresh_us_ = 0;
 }
 
+// Until a tape's end the keyboard is the tape's.
 void LiveHost::take_key(const keyboard::KeyEvent& event) {
-    keyboard_.take(event, machine().keys);
+    if (!tape_playing()) keyboard_.take(event, machine().keys);
 }
 
 void LiveHost::keys_taken() {
@@ -124,6 +125,16 @@ void LiveHost::hold_still() {
     pacer_.held_for(held_us);
     hold_machine(held_us, machine().now_us + 1);
     show_paused(false);
+}
+
+// A tape's hold: the picture stands as long as the Pause did, the host still answering.
+void LiveHost::tape_held(Microseconds held_us) {
+    const Microseconds until_us = wall_us() + held_us;
+    for (Microseconds now_us = wall_us(); now_us < until_us; now_us = wall_us()) {
+        if (now_us >= next_refresh_us_) refresh(now_us);
+        wait_for_events(std::min(until_us, next_wake_us(now_us).value_or(until_us)));
+    }
+    pacer_.held_for(held_us);
 }
 
 }  // namespace platform::live

@@ -22,6 +22,7 @@ class LiveHost : public Host {
   public:
     void service_call() final;
     std::int64_t pass_empty_reads(std::int64_t most) override;
+    void tape_held(Microseconds held_us) final;
 
   protected:
     explicit LiveHost(Microseconds refresh_period_us);

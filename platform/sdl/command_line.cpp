@@ -8,10 +8,11 @@
 namespace platform::sdl {
 namespace {
 
-enum Option : std::size_t { scale, folder, fullscreen, window, help, version };
+enum Option : std::size_t { scale, folder, fullscreen, window, tape, replay, help, version };
 constexpr OptionName option_names[] = {
     {"scale", '\0', TakesValue::yes},     {"folder", '\0', TakesValue::yes},
     {"fullscreen", '\0', TakesValue::no}, {"window", '\0', TakesValue::no},
+    {"tape", '\0', TakesValue::yes},      {"replay", '\0', TakesValue::yes},
     {"help", 'h', TakesValue::no},        {"version", '\0', TakesValue::no},
 };
 
@@ -41,6 +42,13 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
                 if (value.empty()) throw UsageError("--folder needs a folder");
                 command.folder = path_from_utf8(value);
                 break;
+            case tape:
+            case replay:
+                if (value.empty())
+                    throw UsageError(std::string(option == tape ? "--tape" : "--replay") +
+                                     " needs a file");
+                (option == tape ? command.tape : command.replay) = std::filesystem::path(value);
+                break;
             case fullscreen:
             case window:
                 command.start =
@@ -59,6 +67,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
 
 std::string usage_text() {
     return "Usage: trelunax [--fullscreen | --window] [--scale N] [--folder DIR]\n"
+           "                [--tape FILE] [--replay FILE]\n"
            "       trelunax --help | --version\n"
            "\n"
            "A pattern of characters grows in 80 x 60 cells on a 640 x 480, 16-colour screen, in\n"
@@ -71,6 +80,9 @@ std::string usage_text() {
            "  --folder DIR     read the font below DIR rather than the working folder, and\n"
            "                   save screenshots in the pictures folder (XDG_PICTURES_DIR, else\n"
            "                   the home folder)\n"
+           "  --tape FILE      keep the run as a tape in FILE when it ends, for trelunax --replay\n"
+           "                   and trelunax-headless to replay exactly\n"
+           "  --replay FILE    play the tape in FILE from the start, then the keyboard is yours\n"
            "  -h, --help       this text\n"
            "  --version        the version\n"
            "\n"
@@ -79,7 +91,8 @@ std::string usage_text() {
            "Esc or F1 the help screen in Czech, where any key ends the program. Pause holds\n"
            "the program until the next key. Alt+Enter or F11 full screen; PrintScreen saves\n"
            "the picture as trelunax-YYYYMMDD-HHMMSS.png; F12 records the screen as\n"
-           "trelunax-YYYYMMDD-HHMMSS.gif until F12 again.\n"
+           "trelunax-YYYYMMDD-HHMMSS.gif until F12 again; F9 keeps a tape of the run, saved\n"
+           "as trelunax-YYYYMMDD-HHMMSS.tape by F9 again.\n"
            "\n"
            "The font: fonty/kamenic8.fon below the working folder (or DIR), names in any case,\n"
            "256 records of 16 bytes; trelunax-mkfont makes one. With no fonty folder in the\n"
@@ -87,7 +100,8 @@ std::string usage_text() {
            "font the help screen shows at once.\n"
            "\n"
            "Exit status: 0 when it ends through the help screen or the window is closed, 1\n"
-           "when no window can be opened or a failure is reported, 2 for a bad option.\n";
+           "when no window can be opened, a tape cannot be replayed or a failure is reported,\n"
+           "2 for a bad option.\n";
 }
 
 }  // namespace platform::sdl

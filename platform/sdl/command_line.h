@@ -23,6 +23,10 @@ struct CommandLine {
     std::optional<int> scale;
     // The folder whose fonty/kamenic8.fon is read; nothing: the working folder as found.
     std::optional<std::filesystem::path> folder;
+    // Where the run is kept as a tape at its end.
+    std::optional<std::filesystem::path> tape;
+    // A tape to play from the start before the keyboard is the user's.
+    std::optional<std::filesystem::path> replay;
 };
 
 using platform::usage_error_status;

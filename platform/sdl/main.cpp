@@ -11,8 +11,10 @@
 #include "platform/sdl/screen_captures.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/user_messages.h"
+#include "platform/sdl/window_tapes.h"
 #include "platform/system/console.h"
 #include "platform/system/folders.h"
+#include "platform/tape/tape.h"
 #include "platform/version.h"
 #include "platform/wall_clock.h"
 
@@ -66,11 +68,24 @@ int main(int argc, char** argv) {
         settings.screenshot_folder =
             platform::system::pictures_folder(platform::system::process_environment);
     }
+    // A tape that cannot be read plays nothing: it is refused before a window opens.
+    std::optional<platform::tape::Tape> replay;
+    if (command.replay) {
+        try {
+            replay = read_tape_file(*command.replay);
+        } catch (const platform::tape::TapeError& error) {
+            say(stderr, replay_failed_line(*command.replay, error.line(), error.what()) + "\n");
+            return cannot_start_status;
+        }
+    }
+    settings.tape_file = command.tape;
+    settings.replaying = replay.has_value();
     std::string failure_reason;
     const auto host = SdlHost::open(settings, failure_reason);
     if (!host) {
         say(stderr, "trelunax: cannot open a window: " + failure_reason + "\n");
         return cannot_start_status;
     }
-    return platform::run_program({*host, platform::local_time_of_day_cs(), working_folder});
+    return platform::run_program({*host, platform::local_time_of_day_cs(), working_folder,
+                                  platform::KeepTape::yes, replay ? &*replay : nullptr});
 }

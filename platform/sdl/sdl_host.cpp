@@ -36,6 +36,9 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
         [raw = host.get()] { raw->finish_recording_on_the_terminal(); });
     end_on_hang_up_as_on_terminate();
     host->screenshot_folder_ = settings.screenshot_folder;
+    host->tapes_ = WindowTapes(settings.tape_file);
+    host->replaying_ = settings.replaying;
+    if (host->replaying_) host->presenter_.set_title(title_replaying());
     host->font_advice_ = settings.font_advice;
     host->start_pace(host->presenter_.refresh_period_us());
     return host;
@@ -63,6 +66,10 @@ void SdlHost::refreshed(Microseconds now_us) {
     if (title_note_ends_us_ != 0 && now_us >= title_note_ends_us_) {
         presenter_.set_title(plain_title());
         title_note_ends_us_ = 0;
+    }
+    if (replaying_ && !tape_playing()) {
+        replaying_ = false;
+        tell({replay_ended_line(), false, title_replay_ended()});
     }
     if (const ProgramView* program = machine().program)
         pace_stats_.record(now_us, program->passes(), program->activity());
@@ -96,7 +103,9 @@ void SdlHost::show_paused(bool) {
 }
 
 std::string SdlHost::plain_title() const {
-    const std::string title = recording_.plain_title();
+    if (replaying_) return title_replaying();
+    const std::string title =
+        recording_.running() || !tapes_.keeping() ? recording_.plain_title() : title_tape();
     return paused() ? title_paused(title) : title;
 }
 
@@ -108,7 +117,10 @@ void SdlHost::handle_events(const SDL_Event* first) {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
-    if (event.type == SDL_QUIT) end_program(0);
+    if (event.type == SDL_QUIT) {
+        closed_ = true;
+        end_program(0);
+    }
     if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window);
     const std::optional<keyboard::KeyEvent> key = key_event_of(event);
     if (!key) return;
@@ -143,6 +155,9 @@ bool SdlHost::handled_as_window_key(const keyboard::KeyEvent& press, bool repeat
             return true;
         case keyboard::HostKey::record:
             if (!repeated) toggle_recording();
+            return true;
+        case keyboard::HostKey::tape:
+            if (!repeated) toggle_tape();
             return true;
     }
     return true;
@@ -179,9 +194,26 @@ void SdlHost::toggle_recording() {
     }
 }
 
+void SdlHost::toggle_tape() {
+    const std::filesystem::path folder = screenshot_folder_.value_or(machine().working_folder);
+    tell(tapes_.toggle(*machine().tape, machine().now_us, folder, local_time_now()));
+    if (tapes_.keeping()) {
+        presenter_.set_title(plain_title());
+        title_note_ends_us_ = 0;
+    }
+}
+
+// After the program's own end, a replay ends the same way before it would stop; an end from
+// outside stops it where it came.
+std::vector<UserNote> SdlHost::save_tapes(Microseconds end_us) {
+    return tapes_.finish(*machine().tape, end_us);
+}
+
 void SdlHost::finish_recording_on_the_terminal() {
     if (const auto note = recording_.finish(machine().adapter, machine().now_us))
         say(note->failure ? stderr : stdout, note->line + "\n");
+    for (const UserNote& note : save_tapes(machine().now_us))
+        say(note.failure ? stderr : stdout, note.line + "\n");
 }
 
 void SdlHost::tell(const UserNote& note) {
@@ -215,6 +247,7 @@ void SdlHost::fatal_report(std::string_view) {}
 
 void SdlHost::end(int) {
     if (const auto note = recording_.finish(machine().adapter, machine().now_us)) tell(*note);
+    for (const UserNote& note : save_tapes(machine().now_us + (closed_ ? 0 : 1))) tell(note);
     if (speaker_) speaker_->silence();
     presenter_.close();
 }

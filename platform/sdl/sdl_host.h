@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/font_location.h"
 #include "platform/keyboard/key_event.h"
@@ -17,6 +18,7 @@
 #include "platform/sdl/screen_captures.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_presenter.h"
+#include "platform/sdl/window_tapes.h"
 
 namespace platform::sdl {
 
@@ -25,6 +27,10 @@ struct HostSettings {
     // Nothing: the program's working folder.
     std::optional<std::filesystem::path> screenshot_folder;
     FontAdvice font_advice;
+    // Where the whole run is kept as a tape at its end; nothing: only F9 keeps one.
+    std::optional<std::filesystem::path> tape_file = std::nullopt;
+    // A tape plays into the run until its end (RunConfig::replay).
+    bool replaying = false;
 };
 
 class SdlHost : public live::LiveHost {
@@ -62,6 +68,9 @@ class SdlHost : public live::LiveHost {
     void show_title_note(const std::string& title);
     void finish_recording_on_the_terminal();
     void toggle_recording();
+    void toggle_tape();
+    // The run ends at this machine time: the tapes kept of it are saved.
+    std::vector<UserNote> save_tapes(Microseconds end_us);
     void tell(const UserNote& note);
     Speaker& speaker();
 
@@ -75,6 +84,10 @@ class SdlHost : public live::LiveHost {
     Microseconds title_note_ends_us_ = 0;  // 0: the plain title
     bool icon_set_ = false;
     WindowRecording recording_;
+    WindowTapes tapes_;
+    bool replaying_ = false;
+    // The window was closed: the run ends there, not just after, as at the program's own end.
+    bool closed_ = false;
 };
 
 }  // namespace platform::sdl

@@ -40,6 +40,28 @@ std::string recording_failed_line(const std::filesystem::path& folder, const std
     return "trelunax: cannot record in " + utf8_of(folder) + ": " + reason;
 }
 
+std::string tape_started_line() {
+    return "trelunax: keeping a tape of the run from its start; F9 again saves it";
+}
+
+std::string tape_saved_line(const std::filesystem::path& file) {
+    return "trelunax: kept the run in " + utf8_of(file);
+}
+
+std::string tape_failed_line(const std::filesystem::path& where, const std::string& reason) {
+    return "trelunax: cannot keep the run's tape in " + utf8_of(where) + ": " + reason;
+}
+
+std::string replay_ended_line() {
+    return "trelunax: the replay has ended; the keyboard is yours";
+}
+
+std::string replay_failed_line(const std::filesystem::path& file, int line,
+                               const std::string& reason) {
+    return "trelunax: cannot replay " + utf8_of(file) +
+           (line > 0 ? ": line " + std::to_string(line) : std::string()) + ": " + reason;
+}
+
 std::string title_saved(const std::filesystem::path& file) {
     return std::string(window_title) + " - saved " + utf8_of(file.filename()) + " in " +
            utf8_of(file.parent_path());
@@ -59,6 +81,22 @@ std::string title_not_recorded() {
 
 std::string title_paused(const std::string& title) {
     return title + " - PAUSED";
+}
+
+std::string title_tape() {
+    return std::string(window_title) + " - keeping a tape (F9 saves)";
+}
+
+std::string title_tape_not_kept() {
+    return std::string(window_title) + " - tape not kept";
+}
+
+std::string title_replaying() {
+    return std::string(window_title) + " - replaying";
+}
+
+std::string title_replay_ended() {
+    return std::string(window_title) + " - replay ended, the keyboard is yours";
 }
 
 }  // namespace platform::sdl

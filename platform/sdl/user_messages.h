@@ -29,11 +29,22 @@ std::string recording_started_line(const std::filesystem::path& file);
 std::string recording_saved_line(const std::filesystem::path& file);
 std::string recording_failed_line(const std::filesystem::path& folder, const std::string& reason);
 
+std::string tape_started_line();
+std::string tape_saved_line(const std::filesystem::path& file);
+std::string tape_failed_line(const std::filesystem::path& where, const std::string& reason);
+std::string replay_ended_line();
+std::string replay_failed_line(const std::filesystem::path& file, int line,
+                               const std::string& reason);
+
 std::string title_saved(const std::filesystem::path& file);
 std::string title_not_saved();
 std::string title_recording();
 std::string title_not_recorded();
 // The title while Pause holds the program.
 std::string title_paused(const std::string& title);
+std::string title_tape();
+std::string title_tape_not_kept();
+std::string title_replaying();
+std::string title_replay_ended();
 
 }  // namespace platform::sdl

@@ -37,6 +37,14 @@ float clock_at(const Machine& m, Microseconds now_us) {
 void pass_empty_reads(std::int64_t most) {
     Machine& m = machine();
     if (m.host == nullptr || !m.keys.empty() || most == 0 || hold_waits(m)) return;
+    // A tape being played acts at the first call at or after its moment, as the headless
+    // runner's lines do: the reads passed end before it, so that the loop's own calls meet it.
+    if (m.player) {
+        const std::int64_t before_due =
+            std::max<Microseconds>(0, m.input_due_us - m.now_us - 1) / key_read_cost_us;
+        most = most == reads_without_end ? before_due : std::min(most, before_due);
+        if (most == 0) return;
+    }
     const std::size_t mark = m.tape ? m.tape->mark() : 0;
     const std::int64_t reads = m.host->pass_empty_reads(most);
     m.now_us += reads * key_read_cost_us;

@@ -494,6 +494,7 @@ TEST(PcKeyboard, TheKeysAHostKeepsForItself) {
         {"Shift+F12", SDL_SCANCODE_F12, KMOD_LSHIFT, "F12", shift, HostKey::record},
         {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, "Enter", none, HostKey::none},
         {"Ctrl+Enter", SDL_SCANCODE_RETURN, KMOD_LCTRL, "Enter", ctrl, HostKey::none},
+        {"F9", SDL_SCANCODE_F9, KMOD_NONE, "F9", none, HostKey::tape},
         {"F10", SDL_SCANCODE_F10, KMOD_NONE, "F10", none, HostKey::none},
     };
     for (const auto& c : host_cases) {

@@ -1,0 +1,89 @@
+#include "platform/sdl/window_tapes.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/files/whole_file.h"
+#include "platform/sdl/user_messages.h"
+
+namespace platform::sdl {
+namespace {
+
+// A tape of the longest run kept is about 25 MB of text; anything much larger is no tape.
+constexpr std::uintmax_t largest_tape_bytes = 64 * 1024 * 1024;
+
+constexpr const char* run_too_long = "the run is too long to keep: more than a million keys";
+
+ContentsWriter tape_contents(const tape::Tape& tape) {
+    return [text = tape::tape_text(tape)](std::FILE* out) {
+        return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    };
+}
+
+}  // namespace
+
+UserNote WindowTapes::toggle(const tape::RunTape& run, Microseconds now_us,
+                             const std::filesystem::path& folder, const std::tm& local_time) {
+    if (named_) return save_named(run, now_us);
+    named_ = Named{folder, local_time};
+    return {tape_started_line(), false, title_tape()};
+}
+
+std::vector<UserNote> WindowTapes::finish(const tape::RunTape& run, Microseconds end_us) {
+    std::vector<UserNote> notes;
+    if (named_) notes.push_back(save_named(run, end_us));
+    if (whole_run_file_) {
+        const std::filesystem::path file = *whole_run_file_;
+        whole_run_file_.reset();
+        if (!run.whole()) {
+            notes.push_back({tape_failed_line(file, run_too_long), true, title_tape_not_kept()});
+        } else {
+            const WriteResult result =
+                write_whole_file(file, Overwrite::allowed, tape_contents(run.until(end_us)));
+            if (result.outcome == WriteOutcome::written)
+                notes.push_back({tape_saved_line(file), false, title_saved(file)});
+            else
+                notes.push_back(
+                    {tape_failed_line(file, result.reason), true, title_tape_not_kept()});
+        }
+    }
+    return notes;
+}
+
+// Written once, then given the first free name of the moment F9 started it.
+UserNote WindowTapes::save_named(const tape::RunTape& run, Microseconds end_us) {
+    const Named named = *named_;
+    named_.reset();
+    if (!run.whole())
+        return {tape_failed_line(named.folder, run_too_long), true, title_tape_not_kept()};
+    WholeFile file(named.folder);
+    WriteResult result = file.write(tape_contents(run.until(end_us)));
+    for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
+        if (result.outcome == WriteOutcome::failed) break;
+        const std::filesystem::path name =
+            named.folder / timestamped_name(named.local_time, attempt, tape_extension);
+        result = file.take_name(name, Overwrite::never);
+        if (result.outcome == WriteOutcome::written)
+            return {tape_saved_line(name), false, title_saved(name)};
+    }
+    if (result.outcome != WriteOutcome::failed)
+        result.reason = "every name for this second is taken";
+    return {tape_failed_line(named.folder, result.reason), true, title_tape_not_kept()};
+}
+
+tape::Tape read_tape_file(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        throw tape::TapeError(0, error ? error.message() : "it is not a file");
+    if (std::filesystem::file_size(file, error) > largest_tape_bytes)
+        throw tape::TapeError(0, "it is far too large for a tape");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw tape::TapeError(0, std::strerror(errno));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw tape::TapeError(0, "a read error");
+    return tape::read_tape(text);
+}
+
+}  // namespace platform::sdl
