@@ -1,7 +1,7 @@
 #include "platform/tape/script_words.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
 namespace platform::tape {
@@ -20,15 +20,33 @@ std::optional<int> whole_number(std::string_view text, int lowest, int highest) 
 
 }  // namespace
 
+// Read as decimal digits, so that a time written to the microsecond reads back exactly; a
+// seventh decimal rounds it.
 std::optional<Microseconds> seconds_of(std::string_view text) {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos)
+    const std::size_t point = std::min(text.find('.'), text.size());
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
+    const auto digits_only = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (whole.size() + fraction.size() == 0 || !digits_only(whole) || !digits_only(fraction))
         return std::nullopt;
-    double seconds = 0;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error != std::errc{} || stop != text.data() + text.size()) return std::nullopt;
-    const double us = std::round(seconds * microseconds_per_second);
-    if (!(us <= static_cast<double>(longest_run_us))) return std::nullopt;
-    return static_cast<Microseconds>(us);
+    const std::string_view seconds =
+        whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+    constexpr std::size_t most_second_digits = 10;  // past a billion seconds anyway
+    if (seconds.size() > most_second_digits) return std::nullopt;
+    Microseconds us = 0;
+    for (const char digit : seconds) us = us * 10 + (digit - '0');
+    us *= microseconds_per_second;
+    Microseconds place = microseconds_per_second;
+    for (std::size_t i = 0; i < fraction.size() && place > 0; ++i) {
+        place /= 10;
+        us += (fraction[i] - '0') * place;
+    }
+    constexpr std::size_t microsecond_digits = 6;
+    if (fraction.size() > microsecond_digits && fraction[microsecond_digits] >= '5') ++us;
+    if (us > longest_run_us) return std::nullopt;
+    return us;
 }
 
 std::string seconds_text(Microseconds us) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/tape/run_tape.h"
+#include "platform/tape/script_words.h"
 #include "platform/version.h"
 
 namespace {
@@ -31,6 +32,28 @@ std::vector<std::string> lines_of(const Tape& tape) {
                         (event.kind == EventKind::key ? " key " + event.key.string()
                                                       : " hold " + std::to_string(event.held_us)));
     return lines;
+}
+
+TEST(ScriptWords, SecondsAreReadAsDecimalsToTheMicrosecond) {
+    const std::pair<const char*, platform::Microseconds> read[] = {
+        {"0", 0},
+        {"12", 12'000'000},
+        {"0.0004", 400},
+        {".5", 500'000},
+        {"3.", 3'000'000},
+        {"1.200401", 1'200'401},
+        {"0.0000004", 0},
+        {"0.0000005", 1},
+        {"2.9999996", 3'000'000},
+        {"1000000000", 1'000'000'000'000'000},
+    };
+    for (const auto& [text, us] : read) EXPECT_EQ(seconds_of(text), us) << text;
+    for (const char* bad : {"", ".", "-1", "1e3", "1.2.3", " 1", "1000000000.1", "99999999999"})
+        EXPECT_FALSE(seconds_of(bad)) << bad;
+    for (const platform::Microseconds us :
+         {0LL, 1LL, 400LL, 1'250'000LL, 3'000'001LL, 86'399'999'999LL})
+        EXPECT_EQ(seconds_of(seconds_text(us)), us);
+    EXPECT_EQ(clock_text(*clock_of("23:59:59.95")), "23:59:59.95");
 }
 
 TEST(Tape, IsWrittenInTheScriptLanguageAndReadsBackAsItWas) {
