@@ -100,8 +100,10 @@ std::int64_t LiveHost::pass_empty_reads(std::int64_t most) {
         wait_for_events(wake_us);
     }
     const Microseconds room_us = pacer_.machine_due_at_us(wall_us()) - from_machine_us;
-    const std::int64_t reads = std::max<Microseconds>(0, room_us / key_read_cost_us - 1);
-    return bounded ? std::min(reads, most) : reads;
+    std::int64_t reads = std::max<Microseconds>(0, room_us / key_read_cost_us - 1);
+    if (bounded) reads = std::min(reads, most);
+    key_wait_passed(from_machine_us, from_machine_us + reads * key_read_cost_us);
+    return reads;
 }
 
 std::optional<Microseconds> LiveHost::next_wake_us(Microseconds now_us) const {

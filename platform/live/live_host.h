@@ -57,6 +57,9 @@ class LiveHost : public Host {
     }
     // Pause began or ended: the host says so to its user.
     virtual void show_paused(bool /*paused*/) {}
+    // The key reads from from_us until until_us were passed in one go, with no service call:
+    // nothing changed meanwhile, and a recording's look due then is made now.
+    virtual void key_wait_passed(Microseconds /*from_us*/, Microseconds /*until_us*/) {}
 
   private:
     void keep_pace(Microseconds now_us);

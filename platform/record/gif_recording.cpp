@@ -58,6 +58,15 @@ void GifRecording::take_frame(VgaAdapter& adapter, Microseconds now_us) {
     next_frame_us_ = next_frame_at_us(now_us, pending_.pixels.size());
 }
 
+void GifRecording::observe_wait(VgaAdapter& adapter, Microseconds from_us, Microseconds until_us) {
+    if (next_frame_us_ >= until_us) return;
+    const Microseconds reads_before =
+        (std::max(next_frame_us_ - from_us, Microseconds{0}) + key_read_cost_us - 1) /
+        key_read_cost_us;
+    const Microseconds read_us = from_us + reads_before * key_read_cost_us;
+    if (read_us < until_us) take_frame(adapter, read_us);
+}
+
 std::filesystem::path GifRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
     // The last change still gets its frame, as late as the shortest frame before it asks.
     next_.at_us = std::max(now_us, next_frame_us_);

@@ -46,6 +46,10 @@ class GifRecording {
     void observe(VgaAdapter& adapter, Microseconds now_us) {
         if (now_us >= next_frame_us_) take_frame(adapter, now_us);
     }
+    // The host passed the key reads from from_us until until_us in one go, with no service
+    // call: nothing changed during them, so the look due among them is made now, at the read
+    // it would have come at, as when every read is made.
+    void observe_wait(VgaAdapter& adapter, Microseconds from_us, Microseconds until_us);
     // The last changes, then the GIF whole; where it went. Raises RecordingError.
     std::filesystem::path finish(VgaAdapter& adapter, Microseconds now_us);
 

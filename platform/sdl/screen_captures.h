@@ -58,6 +58,17 @@ class WindowRecording {
             return failed(error);
         }
     }
+    // Key reads passed in one go (GifRecording::observe_wait); a note as for observe.
+    std::optional<UserNote> observe_wait(VgaAdapter& adapter, Microseconds from_us,
+                                         Microseconds until_us) {
+        if (!recording_) return std::nullopt;
+        try {
+            recording_->observe_wait(adapter, from_us, until_us);
+            return std::nullopt;
+        } catch (const record::RecordingError& error) {
+            return failed(error);
+        }
+    }
     // Nothing when none is running.
     std::optional<UserNote> finish(VgaAdapter& adapter, Microseconds now_us);
     // The window's title while nothing else is shown in it.

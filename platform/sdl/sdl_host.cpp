@@ -109,6 +109,11 @@ std::string SdlHost::plain_title() const {
     return paused() ? title_paused(title) : title;
 }
 
+void SdlHost::key_wait_passed(Microseconds from_us, Microseconds until_us) {
+    if (const auto note = recording_.observe_wait(machine().adapter, from_us, until_us))
+        tell(*note);
+}
+
 void SdlHost::handle_events(const SDL_Event* first) {
     if (first) handle(*first);
     SDL_Event event;

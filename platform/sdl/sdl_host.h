@@ -57,6 +57,7 @@ class SdlHost : public live::LiveHost {
     // Put the title back, close the audio device.
     std::optional<Microseconds> next_chore_us(Microseconds now_us) const override;
     void show_paused(bool paused) override;
+    void key_wait_passed(Microseconds from_us, Microseconds until_us) override;
     void handle_events(const SDL_Event* first);
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);

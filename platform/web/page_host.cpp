@@ -199,6 +199,16 @@ void PageHost::toggle_recording() {
     }
 }
 
+void PageHost::key_wait_passed(Microseconds from_us, Microseconds until_us) {
+    if (!recording_) return;
+    try {
+        recording_->observe_wait(machine().adapter, from_us, until_us);
+    } catch (const record::RecordingError& error) {
+        recording_.reset();
+        std::fprintf(stderr, "trelunax: the recording stopped: %s\n", error.what());
+    }
+}
+
 void PageHost::observe_recording() {
     try {
         recording_->observe(machine().adapter, machine().now_us);

@@ -41,6 +41,7 @@ class PageHost : public live::LiveHost {
     void present() override;
     void before_pace() override;
     void show_paused(bool paused) override;
+    void key_wait_passed(Microseconds from_us, Microseconds until_us) override;
     // Takes in what the page has for the program: its events and requests.
     void take_page_input();
     void take_page_events();

@@ -1,0 +1,179 @@
+"""A session in the window kept as a tape (growth, speed keys, editor mode with Czech letters,
+Pause, the help screen) is the same run when the headless runner replays it and when the
+window replays it: recordings taken during its Pauses show the same pictures at the same
+machine times. While the pattern grows, a recording has at least 25 frames a second."""
+import os
+import re
+import subprocess
+import time
+import unittest
+from pathlib import Path
+
+from program_run import WindowTestCase, wait_until
+from screen_states import (cells_now, changed, grown, help_shown, still_cells_showing,
+                           wait_for_blinking)
+
+CURSOR = (30, 40)
+MORE_CELLS = 200
+# č and ř of the Czech layout are codes 159 and 253 of code page 852.
+CZECH = {"ccaron": 159, "rcaron": 253}
+# Long enough for the replay's hold to be seen standing before F12 is pressed in it.
+HELD_S = 2.5
+STILL_S = 0.6
+REPLAYING_TITLE = "^TRELUNAX - replaying$"
+RECORDING = re.compile(r"^trelunax: recording to (.*\.gif)$", re.M)
+RECORDED = re.compile(r"^trelunax: recorded (.*\.gif)$", re.M)
+KEPT = re.compile(r"^trelunax: kept the run in (.*\.tape)$", re.M)
+HOLD = re.compile(r"^at ([0-9.]+) hold ([0-9.]+)$", re.M)
+ENTER = re.compile(r"^at ([0-9.]+) key Enter$", re.M)
+FRAME_BYTES = 640 * 480 * 3
+MOST_GROWING_DELAY_CS = 4
+
+
+def headless_program():
+    path = os.environ.get("TRELUNAX_HEADLESS")
+    if not path:
+        raise unittest.SkipTest("TRELUNAX_HEADLESS names no program")
+    return path
+
+
+def microseconds(seconds_text):
+    whole, _, fraction = seconds_text.partition(".")
+    return int(whole) * 1_000_000 + int((fraction + "000000")[:6])
+
+
+def seconds(us):
+    return "%d.%06d" % divmod(us, 1_000_000)
+
+
+def frames(path):
+    """(delay in hundredths, the composed picture's RGB bytes) of every frame."""
+    delays = subprocess.run(["identify", "-format", "%T\n", str(path)], check=True,
+                            capture_output=True, text=True, timeout=60).stdout.split()
+    pictures = subprocess.run(["convert", str(path), "-coalesce", "-depth", "8", "rgb:-"],
+                              check=True, capture_output=True, timeout=120).stdout
+    assert len(pictures) == FRAME_BYTES * len(delays), "one picture a frame"
+    return [(int(delay), pictures[i * FRAME_BYTES:(i + 1) * FRAME_BYTES])
+            for i, delay in enumerate(delays)]
+
+
+def still_for(run, span_s):
+    """Waits until the picture has stood the same for span_s, as it does while held; returns
+    it."""
+    since = [None, None]
+
+    def same_for_the_span():
+        colours = run.view().colours(False)
+        if colours != since[0]:
+            since[:] = colours, time.monotonic()
+        return colours if time.monotonic() - since[1] >= span_s else None
+
+    return wait_until(same_for_the_span, f"the picture standing for {span_s} s", run=run)
+
+
+class TapeTest(WindowTestCase):
+    def replay_headless(self, folder, tape, record_from, record_until, name):
+        """The tape run by trelunax-headless with a recording between two moments."""
+        script = folder / (name + ".script")
+        script.write_text(tape + f"at {seconds(record_from)} record {name}.gif\n"
+                          f"at {seconds(record_until)} record stop\n")
+        done = subprocess.run([headless_program(), str(script)], cwd=folder,
+                              capture_output=True, text=True, timeout=120)
+        self.assertIn(done.returncode, (0, 124), done.stderr)
+        return frames(folder / (name + ".gif"))
+
+    def hold_for_a_recording(self, run, record_line):
+        """Pause, F12 while held, Return to end the hold (the program never sees it)."""
+        count = len(record_line.findall(run.messages()))
+        run.key("Pause")
+        still_for(run, STILL_S)
+        run.key("F12")
+        wait_until(lambda: len(record_line.findall(run.messages())) > count, "F12's line",
+                   run=run)
+        time.sleep(HELD_S)
+        run.key("Return")
+
+    def keep_a_session(self):
+        run = self.start(arguments=["--tape", "live.tape"])
+        run.wait_for_window()
+        wait_until(lambda: grown(cells_now(run, CURSOR, exact=False)) > MORE_CELLS,
+                   "the pattern growing", run=run)
+        run.key("minus", "minus", "plus")
+        self.hold_for_a_recording(run, RECORDING)
+        held = cells_now(run, CURSOR, exact=False)
+        wait_until(lambda: changed(cells_now(run, CURSOR, exact=False), held) > MORE_CELLS,
+                   "the pattern growing after the hold", run=run)
+        run.key("Return")
+        wait_for_blinking(run, CURSOR)
+        run.key(*CZECH)
+        typed = {(30, 40 + i): code for i, code in enumerate(CZECH.values())}
+        still_cells_showing(run, (30, 42), typed)
+        run.key("Right", "Down")
+        self.hold_for_a_recording(run, RECORDED)
+        run.key("Escape", "Escape")
+        wait_until(lambda: help_shown(run), "the help screen", run=run)
+        run.close_window()
+        self.assert_ends_with_status(run, 0)
+        kept = wait_until(lambda: KEPT.search(run.messages()), "the tape kept", run=run)
+        self.assertEqual(Path(kept.group(1)).name, "live.tape")
+        return run
+
+    def test_a_kept_session_replays_as_the_same_run_headless_and_in_the_window(self):
+        live = self.keep_a_session()
+        tape = (live.folder / "live.tape").read_text()
+        for code in CZECH.values():
+            self.assertIn(f" key code:{code}\n", tape)
+        holds = [microseconds(at) for at, _ in HOLD.findall(tape)]
+        self.assertEqual(len(holds), 2, tape)
+        # F12 came in the service call each hold came in, the microsecond before it counts.
+        window = frames(live.folder / RECORDING.search(live.messages()).group(1))
+        headless = self.replay_headless(live.folder, tape, holds[0] - 1, holds[1] - 1, "live")
+        self.assertEqual([delay for delay, _ in window], [delay for delay, _ in headless], tape)
+        # The first frame is the picture of that call, which may have been part drawn; each
+        # later one is the whole picture of a moment.
+        for number, (ours, theirs) in enumerate(zip(window[1:], headless[1:]), 1):
+            self.assertEqual(ours[1], theirs[1], f"frame {number}")
+        # From the first hold to Enter the pattern grew.
+        enter_cs = microseconds(ENTER.search(tape).group(1)) // 10_000
+        starts_cs = (holds[0] - 1) // 10_000
+        growing = 0
+        for delay, _ in window:
+            if starts_cs >= enter_cs:
+                break
+            self.assertLessEqual(delay, MOST_GROWING_DELAY_CS, f"frame {growing}")
+            starts_cs += delay
+            growing += 1
+        self.assertGreaterEqual(growing, 5, "frames while the pattern grew")
+
+        # The window's replay: the tape's holds stand as long, and F12 in them records; the
+        # keyboard is the user's after the tape, on the help screen, where a key ends it.
+        replay = self.start(arguments=["--replay", str(live.folder / "live.tape"),
+                                       "--tape", "replayed.tape"])
+        replay.window = wait_until(lambda: self.server.find_window(REPLAYING_TITLE),
+                                   "the replaying window", run=replay)
+        replay.focus()
+        replay.key("x", "y")  # the tape's keyboard until its end: these are lost
+        for line in (RECORDING, RECORDED):
+            held = still_for(replay, STILL_S)
+            replay.key("F12")
+            wait_until(lambda: line.search(replay.messages()), "F12's line", run=replay)
+            wait_until(lambda: replay.view().colours(False) != held, "the hold's end",
+                       run=replay)
+        wait_until(lambda: "the keyboard is yours" in replay.messages(), "the replay's end",
+                   run=replay)
+        replay.key("q")
+        self.assert_ends_with_status(replay, 0)
+        replayed = (replay.folder / "replayed.tape").read_text()
+        kept_lines = [line for line in tape.splitlines() if line.startswith("at ")]
+        replayed_lines = [line for line in replayed.splitlines() if line.startswith("at ")]
+        self.assertEqual(replayed_lines[:-1], kept_lines)
+        self.assertTrue(replayed_lines[-1].endswith(" key q"), replayed_lines[-1])
+        # The player holds at the first call at or after each hold's moment, as the headless
+        # runner's lines do: the same frames, the first too.
+        in_window = frames(replay.folder / RECORDING.search(replay.messages()).group(1))
+        self.assertEqual(in_window, self.replay_headless(live.folder, tape, holds[0], holds[1],
+                                                         "replayed"))
+
+
+if __name__ == "__main__":
+    unittest.main()
