@@ -169,6 +169,41 @@ TEST_F(GifRecordingTest, DelaysAreMachineTimeInHundredthsTwoToFourAsFramesGrow) 
     expect_shows_every_look(animation);
 }
 
+// A key wait the host passes in one go has no service call, and nothing changes in it: the
+// frame its reads would have brought comes at the read it would have come at.
+TEST_F(GifRecordingTest, AKeyWaitPassedInOneGoHasTheFramesItsReadsWouldHave) {
+    const auto recorded = [this](bool pass_the_wait) {
+        adapter = VgaAdapter();
+        adapter.set_mode(VideoMode::vga_640x480);
+        bytes.clear();
+        GifRecording recording(giflib_writer(std::make_unique<MemoryOutput>(bytes, finished, room)),
+                               adapter, 0);
+        fill(adapter, 0, 0, 7, 7, 3);
+        recording.observe(adapter, 10 * ms);
+        // The wait: reads every 0.4 ms from 10 ms to 100 ms, then a change after it.
+        const Microseconds read_us = platform::key_read_cost_us;
+        if (pass_the_wait)
+            recording.observe_wait(adapter, 10 * ms, 100 * ms);
+        else
+            for (Microseconds t = 10 * ms; t < 100 * ms; t += read_us)
+                recording.observe(adapter, t);
+        recording.observe(adapter, 100 * ms);
+        fill(adapter, 8, 0, 15, 7, 5);
+        recording.observe(adapter, 150 * ms);
+        recording.finish(adapter, 200 * ms);
+        return decode_gif(bytes);
+    };
+    const GifAnimation every_read = recorded(false);
+    const GifAnimation passed = recorded(true);
+    ASSERT_EQ(passed.frames.size(), every_read.frames.size());
+    for (std::size_t i = 0; i < passed.frames.size(); ++i) {
+        EXPECT_EQ(passed.frames[i].delay_cs, every_read.frames[i].delay_cs) << "frame " << i;
+        EXPECT_EQ(passed.frames[i].rgb, every_read.frames[i].rgb) << "frame " << i;
+    }
+    // The first change shows from the first look after the first frame, at 40 ms.
+    EXPECT_EQ(passed.frames.front().delay_cs, 4);
+}
+
 TEST_F(GifRecordingTest, ANewPaletteOrModeRepaintsEverything) {
     const GifAnimation animation = record(
         {
