@@ -122,10 +122,7 @@ void SdlHost::handle_events(const SDL_Event* first) {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
-    if (event.type == SDL_QUIT) {
-        closed_ = true;
-        end_program(0);
-    }
+    if (event.type == SDL_QUIT) end_program(0);
     if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window);
     const std::optional<keyboard::KeyEvent> key = key_event_of(event);
     if (!key) return;
@@ -208,8 +205,6 @@ void SdlHost::toggle_tape() {
     }
 }
 
-// After the program's own end, a replay ends the same way before it would stop; an end from
-// outside stops it where it came.
 std::vector<UserNote> SdlHost::save_tapes(Microseconds end_us) {
     return tapes_.finish(*machine().tape, end_us);
 }
@@ -252,7 +247,7 @@ void SdlHost::fatal_report(std::string_view) {}
 
 void SdlHost::end(int) {
     if (const auto note = recording_.finish(machine().adapter, machine().now_us)) tell(*note);
-    for (const UserNote& note : save_tapes(machine().now_us + (closed_ ? 0 : 1))) tell(note);
+    for (const UserNote& note : save_tapes(machine().now_us)) tell(note);
     if (speaker_) speaker_->silence();
     presenter_.close();
 }

@@ -87,8 +87,6 @@ class SdlHost : public live::LiveHost {
     WindowRecording recording_;
     WindowTapes tapes_;
     bool replaying_ = false;
-    // The window was closed: the run ends there, not just after, as at the program's own end.
-    bool closed_ = false;
 };
 
 }  // namespace platform::sdl

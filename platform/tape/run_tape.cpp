@@ -21,11 +21,11 @@ void RunTape::came_at(std::size_t mark, Microseconds read_us) {
 
 // A hold counts from the microsecond after the call it came in, and keys that came in that
 // call after it at that call's time: in order of time, as a tape is.
-Tape RunTape::until(Microseconds end_us) const {
+Tape RunTape::until(Microseconds now_us) const {
     Tape tape = tape_;
     std::stable_sort(tape.events.begin(), tape.events.end(),
                      [](const TapeEvent& a, const TapeEvent& b) { return a.at_us < b.at_us; });
-    tape.end_us = std::max(end_us, tape.events.empty() ? 0 : tape.events.back().at_us);
+    tape.end_us = std::max(now_us + 1, tape.events.empty() ? 0 : tape.events.back().at_us);
     return tape;
 }
 

@@ -26,8 +26,10 @@ class RunTape {
 
     // Whether the whole run so far is kept: false once it grew too long.
     bool whole() const { return whole_; }
-    // The run until this machine time, as a tape.
-    Tape until(Microseconds end_us) const;
+    // The run until this machine time, as a tape. It stops a microsecond later, so that a
+    // replay has done all the run had done by then, every call at that time included (and
+    // after the program's own end, ends as the run did).
+    Tape until(Microseconds now_us) const;
 
   private:
     void add(const TapeEvent& event);

@@ -20,6 +20,25 @@ const words = {
     : 'A tone was not heard: the browser lets the page sound only after a key or a tap.'),
   noFontFile: () => (czech ? 'soubor neexistuje' : 'there is no such file'),
   stopRecording: () => (czech ? 'Zastavit nahrávání' : 'Stop recording'),
+  replaying: () => (czech
+    ? 'Přehrává se běh uložený jako záznam; klávesnice bude vaše, až skončí.'
+    : 'Replaying a run kept as a tape; the keyboard is yours when it ends.'),
+  replayEnded: () => (czech
+    ? 'Přehrávání skončilo: klávesnice je vaše.'
+    : 'The replay has ended: the keyboard is yours.'),
+  tapeRefused: (line, why) => (czech
+    ? `Záznam nejde přehrát (${line > 0 ? 'řádek ' + line + ': ' : ''}${why}): program běží od začátku bez něj.`
+    : `The tape cannot be replayed (${line > 0 ? 'line ' + line + ': ' : ''}${why}): the program starts afresh.`),
+  linkUnreadable: (why) => (czech
+    ? `Záznam v odkazu nejde přečíst (${why}): program běží od začátku bez něj.`
+    : `The link's tape cannot be read (${why}): the program starts afresh.`),
+  tapeTooLong: () => (czech
+    ? 'Běh je příliš dlouhý, aby se dal uložit jako záznam.'
+    : 'The run is too long to keep as a tape.'),
+  tapeShared: () => (czech
+    ? 'Tento odkaz přehraje dosavadní běh:'
+    : 'This link replays the run so far:'),
+  tapeFileUnreadable: () => (czech ? 'Soubor se záznamem nejde přečíst.' : 'The tape file cannot be read.'),
 };
 
 export function word(kind, ...details) {

@@ -9,11 +9,13 @@ import {silence, tone} from './sound.js';
 import {takeEvent, takeRequests, waitFor} from './program_link.js';
 import {listenToKeys} from './keys.js';
 import {listenToTouch} from './touch.js';
+import {listenForTapes, pendingTape, prepareTape, showReplaying, takeTape, tapeGiven,
+        tapeRefused} from './tapes.js';
 
 const noHold = -1;
 
 const module = {
-  preRun: [() => prepareFolder(module)],
+  preRun: [() => prepareFolder(module), () => prepareTape(module)],
   page: {
     takeEvent,
     setMode,
@@ -60,6 +62,11 @@ const module = {
       abandonRecording();
       showRecording(false);
     },
+    pendingTape,
+    takeTape,
+    tapeRefused,
+    tape: tapeGiven,
+    replaying: showReplaying,
   },
 };
 window.Module = module;
@@ -68,3 +75,4 @@ listenToKeys();
 listenToTouch();
 listenForFonts(module);
 listenToControls();
+listenForTapes();

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/services.h"
+#include "platform/tape/tape.h"
 #include "platform/wall_clock.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_recording.h"
@@ -26,7 +28,7 @@ void page_silence();
 void page_started(int time_of_day_cs);
 void page_ended(int status);
 // What the page asks, written as [a new start, a recording started or stopped, the growth step
-// to hold at, the machine time to hold at] (a hold negative for none).
+// to hold at, the machine time to hold at, the run as a tape] (a hold negative for none).
 void page_requests(double passes, double machine_us, double* asked);
 void page_held(double passes, double machine_us);
 // Gives the browser its thread back for up to ms, less when a key or a request comes.
@@ -36,6 +38,15 @@ void page_paused(int paused);
 // The font could not be opened: the failure's number and why; or it ended early.
 void page_font_failed(int failure_number, const char* reason);
 void page_font_short(int got_bytes, int asked_bytes);
+// The tape the page has for the next start: its size in bytes (0: none), then its text.
+int page_tape_size();
+void page_take_tape(char* into, int size);
+// The page's tape could not be read: the line (0: none) and why; the program starts afresh.
+void page_tape_refused(int line, const char* why);
+// The run so far as a tape, as the page asked; empty when the run is too long to keep.
+void page_tape(const char* text);
+// A tape plays into the run (1), or its end has come and the keyboard is the visitor's (0).
+void page_replaying(int replaying);
 }
 
 namespace platform::web {
@@ -50,6 +61,22 @@ int milliseconds_in(Microseconds us) {
     return static_cast<int>((us + microseconds_per_millisecond - 1) / microseconds_per_millisecond);
 }
 
+// The tape the page has for this start (a link's, or a file opened), read; none when it has
+// none or it cannot be read, which the page is told.
+std::optional<tape::Tape> page_replay() {
+    const int size = page_tape_size();
+    if (size <= 0) return std::nullopt;
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    page_take_tape(text.data(), size + 1);
+    text.resize(static_cast<std::size_t>(size));
+    try {
+        return tape::read_tape(text);
+    } catch (const tape::TapeError& error) {
+        page_tape_refused(error.line(), error.what());
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 void PageHost::run_forever() {
@@ -57,11 +84,14 @@ void PageHost::run_forever() {
         restart_asked_ = restarting_ = false;
         start_pace(live::usual_refresh_us);
         picture_ = PagePicture();
-        const std::int32_t time_of_day_cs = local_time_of_day_cs();
+        const std::optional<tape::Tape> replay = page_replay();
+        const std::int32_t time_of_day_cs = replay ? replay->clock_cs : local_time_of_day_cs();
         page_started(time_of_day_cs);
+        replaying_ = replay.has_value();
+        page_replaying(replaying_ ? 1 : 0);
         running_ = true;
         requests_taken_ = false;
-        run_program({*this, time_of_day_cs});
+        run_program({*this, time_of_day_cs, ".", KeepTape::yes, replay ? &*replay : nullptr});
         while (!restart_asked_) {
             page_wait(milliseconds_in(idle_look_us));
             take_page_events();
@@ -85,6 +115,10 @@ void PageHost::before_pace() {
         if (hold_due()) hold();
     }
     if (recording_) observe_recording();
+    if (replaying_ && !tape_playing()) [[unlikely]] {
+        replaying_ = false;
+        page_replaying(0);
+    }
 }
 
 void PageHost::wait_for_events(std::optional<Microseconds> wake_us) {
@@ -126,14 +160,25 @@ void PageHost::take_page_events() {
 }
 
 void PageHost::take_page_requests() {
-    std::array<double, 4> asked{};
+    std::array<double, 5> asked{};
     page_requests(static_cast<double>(program_passes()), static_cast<double>(machine().now_us),
                   asked.data());
     if (asked[0] != 0) restart_asked_ = true;
     // Once the program has ended there is nothing to record.
     if (asked[1] != 0 && running_) toggle_recording();
+    if (asked[4] != 0) give_tape();
     hold_pass_ = asked[2];
     hold_time_us_ = asked[3];
+}
+
+// The run from its start until now, or until its end once it has ended.
+void PageHost::give_tape() {
+    const std::optional<tape::RunTape>& run = machine().tape;
+    if (!run || !run->whole()) {
+        page_tape("");
+        return;
+    }
+    page_tape(tape::tape_text(run->until(running_ ? machine().now_us : ended_at_us_)).c_str());
 }
 
 bool PageHost::needs_present() const {
@@ -230,6 +275,7 @@ void PageHost::finish_recording() {
 
 void PageHost::end(int status) {
     running_ = false;
+    ended_at_us_ = machine().now_us;
     finish_recording();
     page_silence();
     present();

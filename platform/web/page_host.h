@@ -51,12 +51,15 @@ class PageHost : public live::LiveHost {
     void toggle_recording();
     void observe_recording();
     void finish_recording();
+    void give_tape();
 
     PagePicture picture_;
     bool restart_asked_ = false;
     bool restarting_ = false;
     bool running_ = false;
     bool requests_taken_ = false;
+    bool replaying_ = false;
+    Microseconds ended_at_us_ = 0;
     // Recorded from the page's button: one at a time, finished when the program ends.
     std::unique_ptr<record::GifRecording> recording_;
     // A moment the page asked the program to stand still at: a growth step count, or

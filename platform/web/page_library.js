@@ -33,6 +33,7 @@ mergeInto(LibraryManager.library, {
     HEAPF64[(asked >> 3) + 1] = requests.record ? 1 : 0;
     HEAPF64[(asked >> 3) + 2] = requests.holdPass;
     HEAPF64[(asked >> 3) + 3] = requests.holdTimeUs;
+    HEAPF64[(asked >> 3) + 4] = requests.tape ? 1 : 0;
   },
   // Gives the browser its thread back for up to ms, less when a key or a request comes.
   page_wait: function (ms) {
@@ -66,5 +67,21 @@ mergeInto(LibraryManager.library, {
   },
   page_gif_abandon: function () {
     Module.page.gifAbandon();
+  },
+  page_tape_size: function () {
+    const tape = Module.page.pendingTape();
+    return tape === null ? 0 : lengthBytesUTF8(tape);
+  },
+  page_take_tape: function (into, size) {
+    stringToUTF8(Module.page.takeTape(), into, size);
+  },
+  page_tape_refused: function (line, why) {
+    Module.page.tapeRefused(line, UTF8ToString(why));
+  },
+  page_tape: function (text) {
+    Module.page.tape(UTF8ToString(text));
+  },
+  page_replaying: function (replaying) {
+    Module.page.replaying(replaying !== 0);
   },
 });

@@ -3,7 +3,7 @@
 const maxQueuedEvents = 256;
 
 const events = [];
-const asked = {restart: false, record: false};
+const asked = {restart: false, record: false, tape: false};
 // The program waiting for a key or a request, to be woken when one comes.
 let wakeProgram = null;
 
@@ -34,10 +34,16 @@ export function askRecord() {
   wake();
 }
 
+// The run so far as a tape, which the program gives back to Module.page.tape.
+export function askTape() {
+  asked.tape = true;
+  wake();
+}
+
 // The requests made since the last look, each taken once.
 export function takeRequests() {
   const taken = {...asked};
-  asked.restart = asked.record = false;
+  asked.restart = asked.record = asked.tape = false;
   return taken;
 }
 

@@ -26,6 +26,7 @@ export default [
       globals: {
         mergeInto: 'readonly', LibraryManager: 'readonly', Module: 'readonly',
         Asyncify: 'readonly', stringToUTF8: 'readonly', UTF8ToString: 'readonly',
+        lengthBytesUTF8: 'readonly',
         HEAP32: 'readonly', HEAPF64: 'readonly', HEAPU8: 'readonly',
       },
     },

@@ -253,8 +253,7 @@ class Replay : public ::testing::Test {
         EXPECT_EQ(live.end_status, 0);
         EXPECT_GT(live.came_during_waits, 0);
 
-        // The run's end is the program's: the tape stops just after it.
-        const tape::Tape kept = machine().tape->until(machine().now_us + 1);
+        const tape::Tape kept = machine().tape->until(machine().now_us);
         ASSERT_EQ(kept.events.size(), session.size());
         const std::string text = tape::tape_text(kept);
 
@@ -277,7 +276,7 @@ class Replay : public ::testing::Test {
             if (input.key.empty()) holds.push_back(input.held_us);
         EXPECT_EQ(played.held, holds);
         // The replay kept as a tape is the tape played.
-        EXPECT_EQ(tape::tape_text(machine().tape->until(machine().now_us + 1)), text);
+        EXPECT_EQ(tape::tape_text(machine().tape->until(machine().now_us)), text);
     }
 
     testing_support::TempFolder folder;

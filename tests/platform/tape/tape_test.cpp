@@ -134,7 +134,7 @@ TEST(RunTape, KeepsWhatCameInOrderOfTimeFromWhenTheProgramSeesIt) {
     EXPECT_EQ(lines_of(tape),
               (std::vector<std::string>{"400 key a", "800 key b", "801 hold 5000000", "9200 key c",
                                         "9201 hold 1000"}));
-    EXPECT_EQ(tape.end_us, 10'000);
+    EXPECT_EQ(tape.end_us, 10'001);
     EXPECT_TRUE(run.whole());
 }
 

@@ -15,6 +15,8 @@ const state = {
   firstPictureMs: null,   // page time of the first picture painted
   recording: false,
   paused: false,          // Pause holds the program
+  replaying: false,       // a tape plays into the run, until its end
+  tape: null,             // the text of the last tape the program gave the page
 };
 
 const hold = {pass: -1, timeUs: -1};
@@ -88,6 +90,12 @@ watch('held', (_, passes, machineUs) => {
 });
 watch('paused', (_, paused) => {
   state.paused = paused;
+});
+watch('replaying', (_, replaying) => {
+  state.replaying = replaying;
+});
+watch('tape', (_, text) => {
+  state.tape = text;
 });
 watch('gifStart', () => {
   state.recording = true;
