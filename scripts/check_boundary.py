@@ -34,7 +34,7 @@ LAYERS = {"platform": 0, "state": 1, "glyphs": 2, "editor": 3, "help": 3, "autom
 PLATFORM_ORDER = [
     {"vga", "keyboard", "command", "system", "machine_time.h", "failure.h", "failure.cpp",
      "services.h", "version.h", "install_layout.h", "wall_clock.h", "wall_clock.cpp"},
-    {"files"},
+    {"files", "tape"},
     {"image", "host.h", "program.h", "program_view.h", "system/folders"},
     {"record", "machine.h", "machine.cpp"},
     {"services"},
