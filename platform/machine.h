@@ -86,7 +86,7 @@ inline void spend_machine_time(Microseconds us) {
 // every call at one machine time sees the same clock, as they do when the run's tape is
 // replayed and the hold is a line of it.
 void hold_machine(Microseconds held_us, Microseconds from_us);
-// Whether a hold waits to count at a later machine time than now.
+// Whether a hold waits to count, at a later service call.
 inline bool hold_waits(const Machine& m) {
     return m.hold_waiting_us != 0;
 }
