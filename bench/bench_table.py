@@ -283,11 +283,11 @@ def page_floor_rows(page):
         if not isinstance(share, float) or not isinstance(floor_share, float) or floor_share <= 0:
             rows.append(not_measured(figure, what, goal, general_reason))
         else:
-            rows.append(row(figure, share / floor_share, "%s: %.2f %% against %.2f %%"
-                            % (what, 100 * floor_share, 100 * share), goal,
+            rows.append(row(figure, share / floor_share, "the page %.2f %%, %s %.2f %%"
+                            % (100 * share, what, 100 * floor_share), goal,
                             share <= limit * floor_share))
     figure = ("CPU of the whole browser, the page on the help screen, above a page drawing "
-              "nothing (points of a core)")
+              "nothing (points of a core, median of 3 x 30 s)")
     share, floor_share = page.get("browser_cpu_help"), page.get("browser_cpu_floor_nothing")
     if not isinstance(share, float) or not isinstance(floor_share, float):
         rows.append(not_measured(figure, "a page drawing nothing", "<= 0.1 point", general_reason))

@@ -17,6 +17,10 @@ const rounds = 3;
 // Long enough for what a page does once after loading (its wasm compiled again, optimised).
 const settleMs = 3000;
 const measureMs = 10000;
+// The states that cost next to nothing are measured longer: the CPU times the kernel keeps
+// come in hundredths of a second, a tenth of a point of a core over 10 s.
+const quietMeasureMs = 30000;
+const quietStates = ['help', 'floor_nothing'];
 const floorPage = path.join(path.dirname(fileURLToPath(import.meta.url)), 'page_floor.html');
 
 const [siteDir, oneFile, outFile] = process.argv.slice(2);
@@ -86,15 +90,15 @@ async function rendererSeconds(browserSession) {
   return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
 }
 
-// Over the next measureMs: shares of a core of the whole browser and of its renderers, and
+// Over the next forMs: shares of a core of the whole browser and of its renderers, and
 // the whole browser's wake-ups a second. A process that ended meanwhile takes its time with
 // it; one that started counts whole.
-async function usage(browser, browserSession) {
+async function usage(browser, browserSession, forMs) {
   const rootPid = browser.process().pid;
   const before = processTree(rootPid);
   const rendererBefore = await rendererSeconds(browserSession);
   const started = Date.now();
-  await sleep(measureMs);
+  await sleep(forMs);
   const after = processTree(rootPid);
   const rendererAfter = await rendererSeconds(browserSession);
   const elapsedS = (Date.now() - started) / 1000;
@@ -196,7 +200,8 @@ async function measure() {
       for (const name of shuffled(Object.keys(states))) {
         const page = await states[name](browser);
         await sleep(settleMs);
-        runs[name].push(await usage(browser, browserSession));
+        runs[name].push(await usage(browser, browserSession,
+                                    quietStates.includes(name) ? quietMeasureMs : measureMs));
         await page.close();
       }
     }
