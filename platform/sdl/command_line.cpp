@@ -47,7 +47,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
                 if (value.empty())
                     throw UsageError(std::string(option == tape ? "--tape" : "--replay") +
                                      " needs a file");
-                (option == tape ? command.tape : command.replay) = std::filesystem::path(value);
+                (option == tape ? command.tape : command.replay) = path_from_utf8(value);
                 break;
             case fullscreen:
             case window:

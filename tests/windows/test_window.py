@@ -26,6 +26,7 @@ CZECH_KEYS = {"rcaron": 0xFD, "uring": 0x85, "zcaron": 0xA7, "e": ord("e")}
 # pace a loaded machine lost one such key, at this one none.
 REMAPPED_KEY_DELAY_MS = 100
 NON_ASCII_FOLDER = "Obrázky Růže"
+NON_ASCII_TAPE = "Růže.tape"
 SHOT_NAME = re.compile(r"^trelunax-\d{8}-\d{6}\.png$")
 # A virtual moment well after Enter has been read, the editor mode waiting for keys.
 SHOT_AFTER_ENTER_S = 0.5
@@ -121,6 +122,17 @@ class WindowUnderWineTest(WindowTestCase):
         run.key("q")
         self.assert_ends_with_status(run, 0)
         self.assertEqual(run.messages(), "", "no font line")
+
+    def test_a_tape_named_in_utf8_is_kept_under_that_name(self):
+        run = self.start(arguments=["--tape", NON_ASCII_TAPE])
+        run.wait_for_window()
+        run.key("Escape")
+        wait_until(lambda: help_shown(run), "the help screen", run=run)
+        run.key("q")
+        self.assert_ends_with_status(run, 0)
+        tape = run.folder / NON_ASCII_TAPE
+        self.assertTrue(tape.is_file(), sorted(path.name for path in run.folder.iterdir()))
+        self.assertIn(" key Esc\n", tape.read_text(encoding="utf-8"))
 
 
 class ConsoleUnderWineTest(unittest.TestCase):
