@@ -1,7 +1,6 @@
 #include "platform/tape/tape.h"
 
 #include <charconv>
-#include <sstream>
 
 #include "platform/keyboard/key_names.h"
 #include "platform/tape/script_words.h"
@@ -111,21 +110,23 @@ TapeKey::TapeKey(const KeyString& key) : length_(static_cast<std::uint8_t>(key.s
     key.copy(bytes_.data(), key.size());
 }
 
+// Built by appending rather than through a string stream: in the page, the streams alone
+// would more than double the program's size.
 std::string tape_text(const Tape& tape) {
-    std::ostringstream text;
-    text << "tape " << tape_version << "\n"
-         << "# A run of TRELUNAX " << program_version
-         << ": `trelunax-headless FILE` replays it, `trelunax --replay FILE` in the window.\n"
-         << "clock " << clock_text(tape.clock_cs) << "\n";
+    std::string text = "tape " + std::to_string(tape_version) + "\n";
+    text += "# A run of TRELUNAX ";
+    text += program_version;
+    text += ": `trelunax-headless FILE` replays it, `trelunax --replay FILE` in the window.\n";
+    text += "clock " + clock_text(tape.clock_cs) + "\n";
     for (const TapeEvent& event : tape.events) {
-        text << "at " << seconds_text(event.at_us);
+        text += "at " + seconds_text(event.at_us);
         if (event.kind == EventKind::key)
-            text << " key " << key_name(event.key.string()) << "\n";
+            text += " key " + key_name(event.key.string()) + "\n";
         else
-            text << " hold " << seconds_text(event.held_us) << "\n";
+            text += " hold " + seconds_text(event.held_us) + "\n";
     }
-    text << "stop " << seconds_text(tape.end_us) << "\n";
-    return text.str();
+    text += "stop " + seconds_text(tape.end_us) + "\n";
+    return text;
 }
 
 Tape read_tape(std::string_view text) {
