@@ -31,7 +31,8 @@ void page_ended(int status);
 // to hold at, the machine time to hold at, the run as a tape] (a hold negative for none).
 void page_requests(double passes, double machine_us, double* asked);
 void page_held(double passes, double machine_us);
-// Gives the browser its thread back for up to ms, less when a key or a request comes.
+// Gives the browser its thread back for up to ms (negative: with no end), less when a key or
+// a request comes.
 void page_wait(int ms);
 // Pause holds the program (1) or no longer (0).
 void page_paused(int paused);
@@ -54,6 +55,8 @@ namespace {
 
 constexpr int code_buffer_size = 32;
 constexpr Microseconds microseconds_per_millisecond = 1000;
+// For page_wait: until a key or a request comes, with no timer.
+constexpr int until_woken_ms = -1;
 // How often a program held at a moment the page asked for looks at the page again.
 constexpr int held_poll_ms = 5;
 
@@ -93,7 +96,7 @@ void PageHost::run_forever() {
         requests_taken_ = false;
         run_program({*this, time_of_day_cs, ".", KeepTape::yes, replay ? &*replay : nullptr});
         while (!restart_asked_) {
-            page_wait(milliseconds_in(idle_look_us));
+            page_wait(until_woken_ms);
             take_page_events();
             take_page_requests();
         }
@@ -122,9 +125,9 @@ void PageHost::before_pace() {
 }
 
 void PageHost::wait_for_events(std::optional<Microseconds> wake_us) {
-    const Microseconds for_us =
-        wake_us ? std::max<Microseconds>(0, *wake_us - wall_us()) : idle_look_us;
-    page_wait(milliseconds_in(for_us));
+    // Nothing due: every key and request wakes the program, and the page stays asleep.
+    page_wait(wake_us ? milliseconds_in(std::max<Microseconds>(0, *wake_us - wall_us()))
+                      : until_woken_ms);
     take_page_input();
 }
 

@@ -13,10 +13,6 @@
 
 namespace platform::web {
 
-// While the program waits for a key with no end, or has ended, the host still looks at the
-// page this often when nothing wakes it.
-inline constexpr Microseconds idle_look_us = 1'000'000;
-
 class PageHost : public live::LiveHost {
   public:
     PageHost() : LiveHost(live::usual_refresh_us) {}

@@ -35,7 +35,8 @@ mergeInto(LibraryManager.library, {
     HEAPF64[(asked >> 3) + 3] = requests.holdTimeUs;
     HEAPF64[(asked >> 3) + 4] = requests.tape ? 1 : 0;
   },
-  // Gives the browser its thread back for up to ms, less when a key or a request comes.
+  // Gives the browser its thread back for up to ms (negative: with no end), less when a key
+  // or a request comes.
   page_wait: function (ms) {
     return Asyncify.handleSleep(function (wakeUp) {
       Module.page.wait(ms, wakeUp);

@@ -7,7 +7,9 @@ const asked = {restart: false, record: false, tape: false};
 // The program waiting for a key or a request, to be woken when one comes.
 let wakeProgram = null;
 
-function wake() {
+// A key or a request came: the program takes it now. Nothing else wakes a program waiting
+// with no end, so that it costs the browser nothing meanwhile.
+export function wake() {
   if (wakeProgram) wakeProgram();
 }
 
@@ -47,9 +49,10 @@ export function takeRequests() {
   return taken;
 }
 
-// Gives the browser the thread for up to ms, less when a key or a request comes.
+// Gives the browser the thread for up to ms (negative: with no end), less when a key or a
+// request comes.
 export function waitFor(ms, wakeUp) {
-  const timer = setTimeout(() => wakeProgram(), ms);
+  const timer = ms < 0 ? null : setTimeout(() => wakeProgram(), ms);
   wakeProgram = () => {
     wakeProgram = null;
     clearTimeout(timer);

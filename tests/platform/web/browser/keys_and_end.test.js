@@ -12,10 +12,31 @@ const session = sharedSession();
 
 // As the native program sees them: "+" at the fastest, then "-" until past the slowest.
 const slower_presses = 51;
+// Longer than any look a page waiting for a key might still make on a timer of its own.
+const quiet_ms = 1500;
 
-test('speed keys at both limits sound the tone; Pause holds; Esc and a key end; the page offers a restart',
+// Counts the timers and animation frames the page asks for, from before its own scripts.
+function countTimers() {
+  window.timersAsked = 0;
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+    const original = window[name];
+    window[name] = function (...args) {
+      ++window.timersAsked;
+      return original.apply(this, args);
+    };
+  }
+}
+
+// While the program only waits for a key, or has ended, the page asks the browser for nothing.
+async function assertAsleep(page, what) {
+  const before = await page.evaluate(() => window.timersAsked);
+  await sleep(quiet_ms);
+  assert.equal(await page.evaluate(() => window.timersAsked), before, `no timer ${what}`);
+}
+
+test('speed keys at both limits sound the tone; Pause holds; Esc and a key end, the page asleep meanwhile; the page offers a restart',
      async () => {
-  const {page, failures} = await openPage(session, '?hold=pass:1');
+  const {page, failures} = await openPage(session, '?hold=pass:1', countTimers);
   await waitFor(page, () => window.trelunax.state.held !== null);
   const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
   await typeWhileHeld(page, ['+']);
@@ -47,9 +68,11 @@ test('speed keys at both limits sound the tone; Pause holds; Esc and a key end; 
   await page.keyboard.press('Escape');
   await waitFor(page, () => document.getElementById('screen').height === 350);
   assert.equal(await page.evaluate(() => window.trelunax.state.ended), null);
+  await assertAsleep(page, 'on the help screen');
   await page.keyboard.press('Space');
   await waitFor(page, () => window.trelunax.state.ended !== null);
   assert.deepEqual(await page.evaluate(() => window.trelunax.state.ended), {status: 0});
+  await assertAsleep(page, 'once the program has ended');
   assert.equal(await page.$eval('#ended', (box) => box.hidden), false);
   await page.click('#restart');
   await waitFor(page, () => window.trelunax.state.starts === 2 &&

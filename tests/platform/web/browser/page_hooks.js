@@ -3,7 +3,7 @@
 // step count or a moment of machine time, from the start with ?hold=pass:4 or ?hold=time:0.5.
 // It runs after the page's modules and before the program, and wraps the calls the program
 // makes into the page (Module.page).
-import {queuedEvents} from './program_link.js';
+import {queuedEvents, wake} from './program_link.js';
 
 const state = {
   tones: [],              // every tone asked for: {hz, ticks, sounded}
@@ -29,6 +29,8 @@ function holdAt(holdPoint) {
   hold.pass = kind === 'pass' ? Number(value) : -1;
   hold.timeUs = kind === 'time' ? Number(value) * 1e6 : -1;
   state.held = null;
+  // A program waiting for a key with no end looks at the page only when woken.
+  wake();
 }
 
 const holdAsked = new URLSearchParams(location.search).get('hold');
@@ -113,6 +115,7 @@ window.trelunax = {
     ++holdsAsked;
     hold.pass = hold.timeUs = -1;
     state.held = null;
+    wake();
   },
   queuedEvents,
 };
