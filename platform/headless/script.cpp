@@ -1,6 +1,5 @@
 #include "platform/headless/script.h"
 
-#include <charconv>
 #include <sstream>
 #include <utility>
 
@@ -13,6 +12,7 @@ namespace {
 
 using tape::clock_of;
 using tape::seconds_of;
+using tape::whole_number;
 
 // A tape's keys and holds follow one another in time; a script's other lines may come in any
 // order.
@@ -20,15 +20,6 @@ struct TapeOrder {
     bool is_tape = false;
     Microseconds last_us = 0;
 };
-
-std::optional<int> whole_number(std::string_view text, int lowest, int highest) {
-    int value = 0;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || stop != text.data() + text.size() ||
-        value < lowest || value > highest)
-        return std::nullopt;
-    return value;
-}
 
 std::vector<std::string> words_of(const std::string& line) {
     std::istringstream in(line);

@@ -9,6 +9,8 @@ namespace {
 
 constexpr Microseconds longest_run_us = 1'000'000'000LL * microseconds_per_second;
 
+}  // namespace
+
 std::optional<int> whole_number(std::string_view text, int lowest, int highest) {
     int value = 0;
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -17,8 +19,6 @@ std::optional<int> whole_number(std::string_view text, int lowest, int highest) 
         return std::nullopt;
     return value;
 }
-
-}  // namespace
 
 // Read as decimal digits, so that a time written to the microsecond reads back exactly; a
 // seventh decimal rounds it.

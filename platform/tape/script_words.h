@@ -10,6 +10,9 @@
 
 namespace platform::tape {
 
+// A plain decimal whole number from lowest to highest; nothing for anything else.
+std::optional<int> whole_number(std::string_view text, int lowest, int highest);
+
 // A plain decimal number of seconds, kept to the microsecond; nothing for anything else or
 // more than a billion seconds.
 std::optional<Microseconds> seconds_of(std::string_view text);
