@@ -26,7 +26,7 @@ RECORDED = re.compile(r"^trelunax: recorded (.*\.gif)$", re.M)
 KEPT = re.compile(r"^trelunax: kept the run in (.*\.tape)$", re.M)
 HOLD = re.compile(r"^at ([0-9.]+) hold ([0-9.]+)$", re.M)
 ENTER = re.compile(r"^at ([0-9.]+) key Enter$", re.M)
-FRAME_BYTES = 640 * 480 * 3
+FRAME_SIZE = ("640", "480")
 MOST_GROWING_DELAY_CS = 4
 
 
@@ -47,14 +47,16 @@ def seconds(us):
 
 
 def frames(path):
-    """(delay in hundredths, the composed picture's RGB bytes) of every frame."""
-    delays = subprocess.run(["identify", "-format", "%T\n", str(path)], check=True,
-                            capture_output=True, text=True, timeout=60).stdout.split()
-    pictures = subprocess.run(["convert", str(path), "-coalesce", "-depth", "8", "rgb:-"],
-                              check=True, capture_output=True, timeout=120).stdout
-    assert len(pictures) == FRAME_BYTES * len(delays), "one picture a frame"
-    return [(int(delay), pictures[i * FRAME_BYTES:(i + 1) * FRAME_BYTES])
-            for i, delay in enumerate(delays)]
+    """(delay in hundredths, the signature of the composed picture's pixels) of every frame.
+    ImageMagick hashes each picture itself: a long recording on a slow machine has thousands
+    of frames, whose pixels read into Python took minutes."""
+    lines = subprocess.run(["convert", str(path), "-coalesce", "-format", "%T %w %h %#\n",
+                            "info:"], check=True, capture_output=True, text=True,
+                           timeout=120).stdout.split("\n")
+    shown = [line.split() for line in lines if line]
+    assert all((width, height) == FRAME_SIZE for _, width, height, _ in shown), \
+        "every composed frame is the whole picture"
+    return [(int(delay), signature) for delay, _, _, signature in shown]
 
 
 def still_for(run, span_s):
