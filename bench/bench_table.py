@@ -219,24 +219,30 @@ def x_server_lines(window):
     return lines
 
 
+def size_row(size, figure, plain_what, reason):
+    """A page's bytes gzip-compressed against the goal, its plain bytes beside them."""
+    if size is None:
+        return not_measured(figure, "-", "< 150 KB", reason)
+    return row(figure, size["compressed"] / 1000,
+               "%s: %.1f KB" % (plain_what, size["plain"] / 1000), "< 150 KB",
+               size["compressed"] < 150_000, "KB")
+
+
+def first_picture_row(first_ms, figure, reason):
+    if first_ms is None:
+        return not_measured(figure, "-", "< 200 ms", reason)
+    return row(figure, first_ms, "-", "< 200 ms", first_ms < 200, "ms")
+
+
 def page_rows(page, window):
     general_reason = page.get("reason", "not measured")
     rows = []
-    size = page.get("page_bytes")
-    figure = ("bytes of the page a visit loads (all but the icons for installing it), each file "
-              "gzip-compressed (KB)")
-    if size is None:
-        rows.append(not_measured(figure, "-", "< 150 KB", general_reason))
-    else:
-        rows.append(row(figure, size["compressed"] / 1000,
-                        "all files as served: %.1f KB" % (size["plain"] / 1000), "< 150 KB",
-                        size["compressed"] < 150_000, "KB"))
-    figure = "page load to first picture, ms (median of 7 loads from 127.0.0.1)"
-    first = page.get("first_picture_ms")
-    if first is None:
-        rows.append(not_measured(figure, "-", "< 200 ms", general_reason))
-    else:
-        rows.append(row(figure, first, "-", "< 200 ms", first < 200, "ms"))
+    rows.append(size_row(page.get("page_bytes"),
+                         "bytes of the page a visit loads (all but the icons for installing it), "
+                         "each file gzip-compressed (KB)", "all files as served", general_reason))
+    rows.append(first_picture_row(page.get("first_picture_ms"),
+                                  "page load to first picture, ms (median of 7 loads from "
+                                  "127.0.0.1)", general_reason))
     for key, what in (("cpu_growing_delay_0", "growing at delay 0"),
                       ("cpu_help", "on the help screen")):
         figure = "CPU of the page's renderer process %s (headless Chromium, 10 s)" % what
@@ -257,20 +263,12 @@ def page_floor_rows(page):
     """The page in one file, and the whole browser's CPU against the floor pages."""
     general_reason = page.get("reason", "not measured")
     rows = []
-    size = page.get("one_file_bytes")
-    figure = "bytes of the page in one file, gzip-compressed (KB)"
-    if size is None:
-        rows.append(not_measured(figure, "-", "< 150 KB", general_reason))
-    else:
-        rows.append(row(figure, size["compressed"] / 1000,
-                        "as it is: %.1f KB" % (size["plain"] / 1000), "< 150 KB",
-                        size["compressed"] < 150_000, "KB"))
-    figure = "the page in one file from disk (file://) to first picture, ms (median of 7 loads)"
-    first = page.get("one_file_first_picture_ms")
-    if first is None:
-        rows.append(not_measured(figure, "-", "< 200 ms", general_reason))
-    else:
-        rows.append(row(figure, first, "-", "< 200 ms", first < 200, "ms"))
+    rows.append(size_row(page.get("one_file_bytes"),
+                         "bytes of the page in one file, gzip-compressed (KB)", "as it is",
+                         general_reason))
+    rows.append(first_picture_row(page.get("one_file_first_picture_ms"),
+                                  "the page in one file from disk (file://) to first picture, ms "
+                                  "(median of 7 loads)", general_reason))
     for state, shown, floor, what, limit in (
             ("growing", "growing at delay 0", "cells",
              "a page drawing 2500 random 8 x 8 cells a second", 1.0),
