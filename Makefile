@@ -117,7 +117,7 @@ web: setup-web programs
 	@build/release/trelunax-mkfont --output build/web/fonty/kamenic8.fon >/dev/null 2>&1
 	@mkdir -p build/web/icons && cp build/release/page_icons/*.png build/web/icons/
 	@node platform/web/offline_files.mjs platform/web/service_worker.js build/web
-	@node platform/web/one_file.mjs build/web build/web-cmake/one_file/trelunax.js build/trelunax.html
+	@node platform/web/one_file.mjs build/web build/trelunax.html
 
 serve: web
 	@scripts/serve.py build/web $(SERVE_PORT)

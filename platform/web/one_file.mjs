@@ -1,14 +1,16 @@
 // Writes the whole page as one HTML file that works opened from disk: its scripts inline
-// (the program with its wasm inside), the font and the icon as data: addresses, and what
+// (the program's wasm inside, gzipped), the font and the icon as data: addresses, and what
 // only a served page has (its manifest, its service worker, the message for a page opened
 // from disk without its files) left out.
-//   node one_file.mjs SITE_DIR ONE_FILE_PROGRAM OUT.html
+//   node one_file.mjs SITE_DIR OUT.html
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
-const [siteDir, program, outFile] = process.argv.slice(2);
+const [siteDir, outFile] = process.argv.slice(2);
 const programName = 'trelunax.js';
+const wasmName = 'trelunax.wasm';
 const typesByExtension = {'.png': 'image/png', '.fon': 'application/octet-stream'};
 
 function dataAddress(file) {
@@ -18,7 +20,32 @@ function dataAddress(file) {
 }
 
 function scriptText(file) {
-  return fs.readFileSync(file === programName ? program : path.join(siteDir, file), 'utf8');
+  return fs.readFileSync(path.join(siteDir, file), 'utf8');
+}
+
+// The program's wasm goes in gzipped, as base64: half the bytes of the wasm itself in base64,
+// which counts for a page sent by mail or kept where nothing compresses it, and less than
+// that compressed again. The browser unpacks it before the program starts; a browser that
+// cannot says so on the page.
+function wasmLoader() {
+  const packed = zlib.gzipSync(fs.readFileSync(path.join(siteDir, wasmName)), {level: 9});
+  return `Module.instantiateWasm = (imports, receive) => {
+  Promise.resolve()
+    .then(() => {
+      const packed = Uint8Array.from(atob('${packed.toString('base64')}'), (c) => c.charCodeAt(0));
+      const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+      return new Response(unpacked).arrayBuffer();
+    })
+    .then((bytes) => WebAssembly.instantiate(bytes, imports))
+    .then((made) => receive(made.instance, made.module), (failure) => {
+      const message = document.getElementById('message');
+      message.textContent = (document.documentElement.lang === 'cs'
+        ? 'Tento prohlížeč nedokáže program rozbalit; otevřete stránku v novějším. '
+        : 'This browser cannot unpack the program; open the page in a newer one. ') + failure;
+      message.hidden = false;
+    });
+  return {};
+};`;
 }
 
 // The page's modules become one plain script (Debian's esbuild), each module once however
@@ -63,5 +90,6 @@ page = replaceOnce(page, /\n?<script type="module" src="[^"]+"><\/script>/g, (ta
   return (tag.startsWith('\n') ? '\n' : '') + inlineScript(modulesText(modules));
 });
 page = replaceOnce(page, /<script src="([^"]+)"( async| defer)?><\/script>/g,
-                   (_, file) => inlineScript(scriptText(file)));
+                   (_, file) => inlineScript(file === programName ? wasmLoader() + '\n' + scriptText(file)
+                                                                   : scriptText(file)));
 fs.writeFileSync(outFile, page);

@@ -44,6 +44,19 @@ test('from disk: the opening picture, growth, Esc and the help screen as the nat
   }
 });
 
+test('from disk in a browser that cannot unpack the program, the page says so', async () => {
+  const browser = await launchBrowser();
+  try {
+    const {page} = await openPage({browser, site: {url: pathToFileURL(oneFile).href}}, '',
+                                  () => { delete window.DecompressionStream; });
+    await waitFor(page, () => !document.getElementById('message').hidden);
+    assert.match(await page.$eval('#message', (message) => message.textContent),
+                 /cannot unpack the program/);
+  } finally {
+    await browser.close();
+  }
+});
+
 test('the page of many files opened from disk says why it cannot start and links the one file',
      async () => {
   const browser = await launchBrowser();

@@ -36,18 +36,15 @@ const contentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': '
                       '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 
 // The page in one file as the tests need it, with their hooks inside, made from the built
-// page and program as make web makes build/trelunax.html (the program with its wasm inside
-// lies in the page's build folder).
+// page as make web makes build/trelunax.html.
 export function oneFileWithHooks() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-one-file-'));
   fs.cpSync(siteDir, folder, {recursive: true});
   const page = path.join(folder, 'index.html');
   fs.writeFileSync(page, withHooks(fs.readFileSync(page, 'utf8')));
   fs.copyFileSync(hooksPath, path.join(folder, hooksFile));
-  const program = path.join(siteDir, '..', 'web-cmake', 'one_file', 'trelunax.js');
   const oneFile = path.join(folder, 'trelunax.html');
-  execFileSync('node', [path.join(sourceDir, 'platform', 'web', 'one_file.mjs'), folder, program,
-                        oneFile]);
+  execFileSync('node', [path.join(sourceDir, 'platform', 'web', 'one_file.mjs'), folder, oneFile]);
   return oneFile;
 }
 
