@@ -117,8 +117,11 @@ test('a tone sounds through audio closed 200 ms after it ends; before any key th
   const seen = await page.evaluate(() => ({...window.audioSeen, contexts: window.audioSeen.contexts.length}));
   assert.equal(seen.contexts, 1);
   assert.equal(seen.tones.length, 1);
-  // The tone lasts a tick of the PC's clock, 55 ms.
-  assert.ok(seen.closed[0] - seen.tones[0] >= 55 + 200 - 5, JSON.stringify(seen));
+  // The tone lasts a tick of the PC's clock, 55 ms. The page reckons its end by the audio
+  // clock, which moves in steps of its own (several at once on a loaded machine): against
+  // the page's clock the close may come a few of them early.
+  const audioClockSlackMs = 20;
+  assert.ok(seen.closed[0] - seen.tones[0] >= 55 + 200 - audioClockSlackMs, JSON.stringify(seen));
   await page.keyboard.press('+');  // the next tone opens the audio again
   await waitFor(page, () => window.trelunax.state.tones.length === 2 && window.audioSeen.contexts.length === 2);
   assert.equal(await page.evaluate(() => window.trelunax.state.tones[1].sounded), true);
