@@ -173,7 +173,7 @@ void ProgramWatch::check_changed_rows(const state::ProgramState& s, bool all_row
         if (cell == exempt)
             deferred_cells_.push_back(cell);
         else if (std::find(in_flight_.begin(), in_flight_.end(), cell) == in_flight_.end())
-            check_cell(cell);
+            check_cell(cell, false);
 }
 
 void ProgramWatch::check_row(int row, std::optional<CellPosition> exempt) {
@@ -209,11 +209,11 @@ void ProgramWatch::check_row(int row, std::optional<CellPosition> exempt) {
                 deferred_cells_.push_back(cell);
             continue;
         }
-        check_cell(cell);
+        check_cell(cell, changed.test(column - 1));
     }
 }
 
-void ProgramWatch::check_cell(CellPosition cell) {
+void ProgramWatch::check_cell(CellPosition cell, bool drawn) {
     const std::int16_t value = state::program_state().cells.value(cell.row, cell.column);
     std::int16_t& shown = shown_values_[cell.row][cell.column];
     const auto flight = std::find(in_flight_.begin(), in_flight_.end(), cell);
@@ -224,7 +224,7 @@ void ProgramWatch::check_cell(CellPosition cell) {
         shown = value;
         return;
     }
-    if (in_range(value) && value != shown && !was_in_flight) {
+    if (in_range(value) && (drawn || (value != shown && !was_in_flight))) {
         in_flight_.push_back(cell);
         pending_rows_.set(cell.row);
         return;

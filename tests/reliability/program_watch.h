@@ -49,7 +49,8 @@ class ProgramWatch {
     void check_positions(const state::ProgramState& s);
     void check_changed_rows(const state::ProgramState& s, bool all_rows);
     void check_row(int row, std::optional<state::CellPosition> exempt);
-    void check_cell(state::CellPosition cell);
+    // drawn: the cell's screen bytes changed since its row's last look.
+    void check_cell(state::CellPosition cell, bool drawn);
     void report(const std::string& problem);
 
     std::vector<std::uint8_t> font_;
@@ -69,7 +70,9 @@ class ProgramWatch {
     std::vector<state::CellPosition> deferred_cells_;
     // The value each cell was last seen showing. set_cell stores a value and then asks for
     // its character, a service call, before it draws: a cell whose value is new may still
-    // show the old one then, and must show the new one at the next look.
+    // show the old one then, and must show the new one at the next look. So may a cell drawn
+    // since the last look with a value that look never saw (0, then 8 typed, then 0 filled
+    // in): its value is the one last shown, but its screen is the passing one's.
     std::array<std::array<std::int16_t, state::field_columns>, state::field_rows> shown_values_{};
     std::vector<state::CellPosition> in_flight_;
     std::vector<std::string> problems_;
