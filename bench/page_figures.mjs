@@ -196,6 +196,15 @@ async function measure() {
     const browserSession = await browser.target().createCDPSession();
     const states = subjects(session, site);
     const runs = Object.fromEntries(Object.keys(states).map((name) => [name, []]));
+    // A state's first visit compiles its page's code, and a browser just started does work of
+    // its own: the first round's readings came out well above the later ones (editor mode
+    // 3.7 % and 363 wake-ups a second against 2.5 % and 195). Each state is visited once,
+    // unmeasured, before the rounds.
+    for (const name of Object.keys(states)) {
+      const page = await states[name](browser);
+      await sleep(settleMs);
+      await page.close();
+    }
     for (let round = 0; round < rounds; ++round) {
       for (const name of shuffled(Object.keys(states))) {
         const page = await states[name](browser);

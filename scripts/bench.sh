@@ -32,7 +32,7 @@ done
 echo "running the window figures (about six minutes)" >&2
 python3 "$root/bench/window_figures.py" --build-dir "$build_dir" --out "$work/window.json"
 
-echo "running the page figures in the browser (about seven minutes)" >&2
+echo "running the page figures in the browser (about eight minutes)" >&2
 node "$root/bench/page_figures.mjs" "$root/build/web" "$root/build/trelunax.html" "$work/page.json"
 
 echo "running the recording figures (about half a minute)" >&2
