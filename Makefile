@@ -21,6 +21,10 @@ BROWSER_TESTS := tests/platform/web/browser
 PREFIX ?= /usr/local
 VERSION := $(shell sed -n 's/^project.trelunax VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 DEB_FILE := trelunax_$(VERSION)_$(shell dpkg --print-architecture).deb
+# The project's addresses on its forge (docs/building.md): the workflows set them; a local
+# build leaves them empty, and the fields that would carry them out.
+TRELUNAX_ADDRESSES ?=
+ADDRESSES := -DTRELUNAX_ADDRESSES="$(TRELUNAX_ADDRESSES)"
 
 .PHONY: all setup-run setup-test setup-bench setup-fuzz setup-deb setup-web setup-browser \
 	setup-lint setup-windows release programs debug asan run install deb web serve windows test \
@@ -76,7 +80,7 @@ RELEASE_TARGETS :=
 programs: RELEASE_TARGETS := --target $(PROGRAMS)
 
 release:
-	@cmake --preset release $(WITH_TESTS) $(WITH_BENCH) >/dev/null
+	@cmake --preset release $(ADDRESSES) $(WITH_TESTS) $(WITH_BENCH) >/dev/null
 	@cmake --build --preset release -j $(JOBS) $(RELEASE_TARGETS)
 	@for p in $(PROGRAMS); do [ -e build/release/$$p ] && ln -sf release/$$p build/$$p; done; true
 
@@ -111,7 +115,7 @@ deb: setup-deb release
 # written with the list of the files, and the whole page in one file, build/trelunax.html.
 web: setup-web programs
 	@cmake --build --preset release -j $(JOBS) --target trelunax_page_icons
-	@cmake --preset web >/dev/null
+	@cmake --preset web $(ADDRESSES) >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 	@rm -f build/web/fonty/kamenic8.fon
 	@build/release/trelunax-mkfont --output build/web/fonty/kamenic8.fon >/dev/null 2>&1
@@ -126,7 +130,7 @@ serve: web
 # native build makes the font and the icons.
 windows: setup-windows release
 	@JOBS=$(JOBS) scripts/windows_deps.sh build/windows-deps
-	@cmake --preset windows >/dev/null
+	@cmake --preset windows $(ADDRESSES) >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
 
 # Without git the file list would be empty and the check would pass on nothing.
