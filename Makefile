@@ -12,6 +12,7 @@
 # make serve    build the page and serve it on 127.0.0.1 (SERVE_PORT, default 8080)
 # make lint     lint the JavaScript (ESLint) and the Python (flake8)
 # make windows  build the Windows programs, a zip and an installer into build/windows/
+# make arm64    cross-build the programs and build/trelunax_VERSION_arm64.deb for 64-bit ARM
 
 PROGRAMS := trelunax trelunax-headless trelunax-mkfont
 JOBS ?= $(shell nproc)
@@ -21,13 +22,14 @@ BROWSER_TESTS := tests/platform/web/browser
 PREFIX ?= /usr/local
 VERSION := $(shell sed -n 's/^project.trelunax VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 DEB_FILE := trelunax_$(VERSION)_$(shell dpkg --print-architecture).deb
+ARM64_DEB_FILE := trelunax_$(VERSION)_arm64.deb
 # The project's addresses on its forge (docs/building.md): the workflows set them; a local
 # build leaves them empty, and the fields that would carry them out.
 TRELUNAX_ADDRESSES ?=
 ADDRESSES := -DTRELUNAX_ADDRESSES="$(TRELUNAX_ADDRESSES)"
 
 .PHONY: all setup-run setup-test setup-bench setup-fuzz setup-deb setup-web setup-browser \
-	setup-lint setup-windows release programs debug asan run install deb web serve windows test \
+	setup-lint setup-windows setup-arm64 release programs debug asan run install deb web serve windows arm64 test \
 	check-format check-boundary lint bench fuzz clean
 
 all: release
@@ -45,6 +47,8 @@ setup-deb:
 	@scripts/setup.sh run deb
 setup-windows:
 	@scripts/setup.sh run windows
+setup-arm64:
+	@scripts/setup.sh run deb arm64
 # The page's GIF encoder comes from npm, as locked in platform/web; installed again whenever
 # the lock file is newer than what npm last installed.
 setup-web:
@@ -72,9 +76,11 @@ setup-lint:
 WITH_TESTS :=
 WITH_BENCH :=
 WITH_WINDOWS_TESTS :=
+WITH_ARM64_TESTS :=
 test: WITH_TESTS := -DTRELUNAX_TESTS=ON
 test: WITH_BENCH := -DTRELUNAX_BENCH=ON
 test: WITH_WINDOWS_TESTS := -DTRELUNAX_WINDOWS_TESTS=ON
+test: WITH_ARM64_TESTS := -DTRELUNAX_ARM64_TESTS=ON
 bench: WITH_BENCH := -DTRELUNAX_BENCH=ON
 RELEASE_TARGETS :=
 programs: RELEASE_TARGETS := --target $(PROGRAMS)
@@ -85,7 +91,7 @@ release:
 	@for p in $(PROGRAMS); do [ -e build/release/$$p ] && ln -sf release/$$p build/$$p; done; true
 
 debug:
-	@cmake --preset debug $(WITH_TESTS) $(WITH_BENCH) $(WITH_WINDOWS_TESTS) >/dev/null
+	@cmake --preset debug $(WITH_TESTS) $(WITH_BENCH) $(WITH_WINDOWS_TESTS) $(WITH_ARM64_TESTS) >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
 asan:
@@ -133,6 +139,16 @@ windows: setup-windows release
 	@cmake --preset windows $(ADDRESSES) >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
 
+# 64-bit ARM with Debian's cross compiler, against Debian's arm64 libraries unpacked once into
+# build/arm64-root; the native build makes the package's font and icons.
+arm64: setup-arm64 release
+	@scripts/arm64_root.sh build/arm64-root
+	@cmake --preset arm64 $(ADDRESSES) >/dev/null
+	@cmake --build --preset arm64 -j $(JOBS)
+	@cd build/arm64 && cpack -G DEB >/dev/null
+	@cp build/arm64/$(ARM64_DEB_FILE) build/$(ARM64_DEB_FILE)
+	@echo "build/$(ARM64_DEB_FILE)"
+
 # Without git the file list would be empty and the check would pass on nothing.
 check-format:
 	@files=$$(git ls-files '*.cpp' '*.h') && clang-format --dry-run --Werror $$files
@@ -151,9 +167,9 @@ lint: setup-lint
 # The optimised build is what users run, so its tests run too (the window tests once, in
 # the plain and sanitizer builds). The page is built too: the plain build's browser tests
 # load it, and building it keeps the program within the browser's compiler. So is the
-# Windows build, which the plain build's tests run under wine.
-test: setup-test setup-browser setup-windows check-format check-boundary lint release web windows \
-	debug asan
+# Windows build, which the plain build's tests run under wine, and the arm64 one, under qemu.
+test: setup-test setup-browser setup-windows setup-arm64 check-format check-boundary lint release \
+	web windows arm64 debug asan
 	ctest --preset debug
 	ctest --preset asan
 	ctest --preset release --label-exclude e2e

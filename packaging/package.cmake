@@ -17,4 +17,15 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# A cross build packages for arm64, its dependencies those of the arm64 libraries it linked:
+# dpkg-shlibdeps reads them from the library packages unpacked with their control files
+# (scripts/arm64_root.sh), as the machine has none of them installed.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  file(GLOB CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS LIST_DIRECTORIES true
+       ${TRELUNAX_ARM64_LIBRARIES}/packages/*/usr/lib/aarch64-linux-gnu
+       ${TRELUNAX_ARM64_LIBRARIES}/packages/*/lib/aarch64-linux-gnu)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/arm64_package.cmake)
+endif()
+
 include(CPack)

@@ -18,63 +18,24 @@ host=x86_64-w64-mingw32
 mingw_root=/usr/$host
 
 versions=$(dpkg-query -W -f='${source:Package}=${source:Version}\n' libsdl2-dev libpng-dev libgif-dev)
-# What was built and how: a change to this script builds again too.
-built="$versions $(sha256sum <"$0" | cut -d' ' -f1) $(sha256sum <"$root/cmake/mingw-w64.cmake" | cut -d' ' -f1)"
+# What was built and how: a change to this script or the apt state's builds again too.
+built="$versions $(cat "$0" "$root/scripts/apt_state.sh" | sha256sum | cut -d' ' -f1) $(sha256sum <"$root/cmake/mingw-w64.cmake" | cut -d' ' -f1)"
 if [ -f "$prefix/built" ] && [ "$(cat "$prefix/built")" = "$built" ]; then exit 0; fi
 echo "Building for Windows: $(echo "$versions" | xargs)"
 
-# The machine's Debian entries of this release, as deb-src (deb822 files and one-line lists).
-apt_dir=$dir/apt
-rm -rf "$apt_dir" "$dir/src" "$prefix"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" "$dir/src"
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-{
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    awk -v codename="$codename" '
-      function flush() { if (stanza != "" && keep && deb) printf "%s\n", stanza; stanza = ""; keep = deb = 0 }
-      /^[[:space:]]*$/ { flush(); next }
-      /^#/ { next }
-      /^Types:/ { deb = $0 ~ /[[:space:]]deb([[:space:]]|$)/; $0 = "Types: deb-src" }
-      /^Suites:/ { if ($0 ~ ("[[:space:]]" codename "([[:space:]-]|$)")) keep = 1 }
-      { stanza = stanza $0 "\n" }
-      END { flush() }' "$file"
-  done
-} >"$apt_dir/sources.sources"
-for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$file" ] || continue
-  sed -n "s/^deb \(.*[[:space:]]$codename[[:space:]-].*\)/deb-src \1/p" "$file"
-done >"$apt_dir/sources.list"
-[ -s "$apt_dir/sources.list" ] || [ -s "$apt_dir/sources.sources" ] || {
-  echo "windows_deps: no Debian $codename entry in /etc/apt to take the sources from" >&2
-  exit 1
-}
-[ -s "$apt_dir/sources.sources" ] && mv "$apt_dir/sources.sources" "$apt_dir/parts/debian.sources"
-rm -f "$apt_dir/sources.sources"
-apt_options=(
-  -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-  -o "Dir::Etc::SourceParts=$apt_dir/parts"
-  -o "Dir::State::Lists=$apt_dir/lists"
-  -o "Dir::Cache=$apt_dir/cache"
-  -o "APT::Sandbox::User=$(id -un)"
-  -o "Debug::NoLocking=true"
-)
-apt-get "${apt_options[@]}" -qq update
-# The installed version where the archive still has it, else the newest Debian revision of
-# the same upstream version (a security update the machine has not taken yet).
+rm -rf "$dir/src" "$prefix"
+mkdir -p "$dir/src"
+# shellcheck source=apt_state.sh
+. "$root/scripts/apt_state.sh"
+apt_state "$dir/apt" deb-src
 wanted=()
 for installed in $versions; do
   package=${installed%%=*} version=${installed#*=}
-  offered=$(apt-cache "${apt_options[@]}" showsrc "$package" | sed -n 's/^Version: //p' | sort -V -r)
-  if ! grep -qxF "$version" <<<"$offered"; then
-    same_upstream=$(grep -F "${version%-*}-" <<<"$offered" | head -n 1 || true)
-    [ -n "$same_upstream" ] || {
-      echo "windows_deps: the archive has no source of $package $version" >&2
-      exit 1
-    }
-    echo "windows_deps: $package $version is no longer offered; building $same_upstream"
-    version=$same_upstream
-  fi
+  offered=$(archive_version showsrc "$package" "$version")
+  [ -n "$offered" ] || { echo "windows_deps: the archive has no source of $package $version" >&2; exit 1; }
+  [ "$offered" = "$version" ] ||
+    echo "windows_deps: $package $version is no longer offered; building $offered"
+  version=$offered
   wanted+=("$package=$version")
 done
 (cd "$dir/src" && apt-get "${apt_options[@]}" -qq source "${wanted[@]}" >/dev/null)

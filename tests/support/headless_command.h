@@ -1,7 +1,7 @@
 #pragma once
 // The headless program the tests run, as a word for the shell: the one built beside them,
 // or the command TRELUNAX_HEADLESS_COMMAND names instead. Through it the same tests judge
-// the Windows build, run under wine.
+// the Windows build, run under wine, and the arm64 build, run under qemu.
 #include <cstdlib>
 #include <string>
 
