@@ -21,7 +21,9 @@ SERVE_PORT ?= 8080
 BROWSER_TESTS := tests/platform/web/browser
 PREFIX ?= /usr/local
 VERSION := $(shell sed -n 's/^project.trelunax VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-DEB_FILE := trelunax_$(VERSION)_$(shell dpkg --print-architecture).deb
+# Only Debian's dpkg knows the package's architecture name; elsewhere make deb says so.
+DEB_ARCH := $(shell command -v dpkg >/dev/null && dpkg --print-architecture)
+DEB_FILE := trelunax_$(VERSION)_$(DEB_ARCH).deb
 ARM64_DEB_FILE := trelunax_$(VERSION)_arm64.deb
 # The project's addresses on its forge (docs/building.md): the workflows set them; a local
 # build leaves them empty, and the fields that would carry them out.
@@ -110,10 +112,16 @@ install: setup-run release
 	@cmake --install build/release --prefix $(PREFIX) >/dev/null
 	@scripts/install_summary.py build/release/install_manifest.txt
 
+ifeq ($(DEB_ARCH),)
+deb:
+	$(error make deb builds a Debian package, which needs Debian's dpkg; here, make install \
+	  PREFIX=DIR installs the programs)
+else
 deb: setup-deb release
 	@cd build/release && cpack -G DEB
 	@cp build/release/$(DEB_FILE) build/$(DEB_FILE)
 	@echo "build/$(DEB_FILE)"
+endif
 
 # The page's font is made by the native tool with its own choice of console fonts, as for
 # the package (its --force would also take a font lacking letters, so the old file goes).
