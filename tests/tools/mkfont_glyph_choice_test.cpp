@@ -142,6 +142,9 @@ TEST(MkfontGlyphChoice, RefusesAFallbackFontItWasToldToUseAndCannot) {
         const auto run = mkfont(folder.path(), {"--input", "first.psf", "--fallback", fallback});
         EXPECT_EQ(run.exit_status, refused) << fallback;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_NE(run.errors.find("(--no-fallback takes the glyphs from the input font alone)"),
+                  std::string::npos)
+            << run.errors;
         EXPECT_FALSE(fs::exists(folder.path() / "fonty")) << fallback;
     }
 }

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "platform/command/command_line.h"
 #include "tests/support/font_fixture.h"
 #include "tests/tools/code_page_fixture.h"
 #include "tests/tools/psf_fixture.h"
@@ -311,6 +313,62 @@ TEST(Mkfont, TheCommittedDisplayFontIsWhatItsCommandMakes) {
     const auto run = mkfont(folder.path(), {"--display-font-source", source.string()});
     ASSERT_EQ(run.exit_status, 0) << run.errors;
     EXPECT_EQ(read_text(folder.path() / source), read_text(fs::path(SOURCE_FOLDER) / source));
+}
+
+TEST(Mkfont, TheCommittedKeptFontIsWhatItsCommandMakes) {
+    if (!fs::exists(uni2_vga8)) GTEST_SKIP() << uni2_vga8 << " is not installed";
+    TempFolder folder;
+    const fs::path source = "tools/mkfont/kept_font.cpp";
+    const auto run = mkfont(folder.path(), {"--kept-font-source", source.string()});
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(read_text(folder.path() / source), read_text(fs::path(SOURCE_FOLDER) / source));
+    // Its glyphs are the default font's alone, as --no-fallback makes the font file.
+    EXPECT_EQ(mkfont(folder.path(), {"--kept-font-source", "f.cpp", "--no-fallback"}).exit_status,
+              platform::usage_error_status);
+}
+
+// The font maker where the console fonts' folder is empty, as on a system other than Debian:
+// run in a mount namespace of its own with an empty file system over the folder.
+tools_tests::ToolRun mkfont_without_console_fonts(const fs::path& folder) {
+    const std::string hide = "mount -t tmpfs none /usr/share/consolefonts && exec \"$0\" \"$@\"";
+    std::vector<std::string> arguments = {"-m", "sh", "-c", hide, MKFONT_PROGRAM};
+    if (::geteuid() != 0) arguments.insert(arguments.begin(), "-r");
+    return tools_tests::run_tool("/usr/bin/unshare", folder, arguments);
+}
+
+TEST(Mkfont, WithoutDebiansConsoleFontsWritesTheKeptFontDrawingEveryLetter) {
+    TempFolder folder;
+    const auto probe = tools_tests::run_tool("/usr/bin/unshare", folder.path(),
+                                             {::geteuid() ? "-rm" : "-m", "true"});
+    if (probe.exit_status != 0) GTEST_SKIP() << "no mount namespace here: " << probe.errors;
+    const auto run = mkfont_without_console_fonts(folder.path());
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    // Only what the default font lacks and no fallback gives is blank, and said to be.
+    EXPECT_EQ(run.errors,
+              "trelunax-mkfont: no glyph for ► U+25BA, code 16; ◄ U+25C4, code 17; ▲ U+25B2, code "
+              "30; ▼ U+25BC, code 31; left blank\n");
+    const auto bytes = read_bytes(folder.path() / default_output);
+    ASSERT_EQ(bytes.size(), 4096u);
+    // Code page 852's letters: the ASCII ones and those of Latin-1 and Latin Extended-A.
+    auto is_letter = [](char32_t c) {
+        return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+               (c >= U'\u00C0' && c <= U'\u017F' && c != U'×' && c != U'÷');
+    };
+    const std::vector<std::uint8_t> blank(8, 0);
+    int letters = 0;
+    for (int code = 0x20; code < 256; ++code) {
+        if (!is_letter(tools_tests::code_page_852_character(code))) continue;
+        ++letters;
+        EXPECT_NE(tools_tests::record_at(bytes, code), blank) << code;
+    }
+    EXPECT_EQ(letters, 133);
+    // The double box lines are drawn, not the single ones' shapes.
+    EXPECT_NE(tools_tests::record_at(bytes, 0xBA), tools_tests::record_at(bytes, 0xB3));
+    // Where the default font is there, its font file without fallbacks is the same.
+    if (fs::exists(uni2_vga8)) {
+        ASSERT_EQ(mkfont(folder.path(), {"--no-fallback", "-o", "made.fon"}).exit_status, 0);
+        EXPECT_EQ(read_bytes(folder.path() / "made.fon"), bytes);
+    }
 }
 
 }  // namespace

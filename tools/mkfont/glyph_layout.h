@@ -1,7 +1,8 @@
 #pragma once
 // Laying out console fonts' glyphs at the codes of a code page, box-drawing characters drawn by
-// rule where the fonts lack them or fold the double lines onto the single ones, and the two
-// products made of the layout: the font file and the display font's C++ source.
+// rule where the fonts lack them or fold the double lines onto the single ones, and the
+// products made of the layout: the font file, and the display font's and the kept font's C++
+// sources.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -59,5 +60,9 @@ struct SourceOrigin {
 // The display's 8 x 14 font as a C++ source file of the program.
 std::string display_font_source(const CodeGlyphs& glyphs, const CodeCharacters& characters,
                                 const SourceOrigin& origin);
+
+// The font file's glyphs as the C++ source of the font this tool keeps (kept_font.h).
+std::string kept_font_source(const CodeGlyphs& glyphs, const CodeCharacters& characters,
+                             const SourceOrigin& origin);
 
 }  // namespace mkfont

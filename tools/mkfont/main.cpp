@@ -13,6 +13,7 @@
 #include "tools/mkfont/code_page.h"
 #include "tools/mkfont/console_font.h"
 #include "tools/mkfont/glyph_layout.h"
+#include "tools/mkfont/kept_font.h"
 #include "tools/mkfont/options.h"
 #include "tools/mkfont/refusal.h"
 
@@ -70,7 +71,9 @@ SourceOrigin origin_of(const Options& options) {
         origin.font_note =
             "Debian package console-setup-linux; its console fonts are in the "
             "public domain";
-    origin.remake_command = "build/trelunax-mkfont --force --display-font-source " +
+    const char* option = options.product == Product::display_font_source ? "--display-font-source "
+                                                                         : "--kept-font-source ";
+    origin.remake_command = std::string("build/trelunax-mkfont --force ") + option +
                             platform::shell_word(options.output.string());
     if (!options.input_is_default)
         origin.remake_command += " --input " + platform::shell_word(options.input.string());
@@ -105,7 +108,9 @@ std::vector<NamedFont> fallback_fonts(const Options& options, int rows, std::FIL
             check_glyph_size(font, rows);
             fonts.push_back(std::move(font));
         } catch (const Refusal& refusal) {
-            if (!options.fallbacks_are_default) throw;
+            if (!options.fallbacks_are_default)
+                throw Refusal(std::string(refusal.what()) +
+                              " (--no-fallback takes the glyphs from the input font alone)");
             std::fprintf(notes, "trelunax-mkfont: no fallback font: %s\n", refusal.what());
         }
     }
@@ -140,20 +145,47 @@ void note_sources(const CodeGlyphs& glyphs, std::span<const NamedFont> fonts,
                      characters_at(glyphs.codes_without_glyph, characters, "; ").c_str());
 }
 
+// Where the default console font is not installed (a system other than Debian), the font
+// file is the one kept in the tool, with its blank glyphs told as a made one's are.
+bool use_kept_font(const Options& options) {
+    std::error_code error;
+    return options.product == Product::font_file && options.input_is_default &&
+           !std::filesystem::exists(options.input, error);
+}
+
+void write_kept_font(const Options& options, std::FILE* report, std::FILE* notes) {
+    CodeGlyphs glyphs;
+    std::vector<std::uint8_t> blank(kept_glyph_rows, 0);
+    const auto characters = code_page_characters(program_code_page);
+    for (int code = 0; code < code_count; ++code) {
+        const auto& rows = kept_font[code];
+        glyphs.rows.emplace_back(rows.begin(), rows.end());
+        const char32_t character = characters[code];
+        if (code && glyphs.rows.back() == blank && character != U' ' && character != U'\u00A0')
+            glyphs.codes_without_glyph.push_back(code);
+    }
+    write_output_file(options.output, font_file_bytes(glyphs), options.overwrite);
+    note_sources(glyphs, {}, characters, options, notes);
+    std::fprintf(report,
+                 "trelunax-mkfont: wrote %s from the font kept in trelunax-mkfont (no %s)\n",
+                 options.output.c_str(), options.input.c_str());
+}
+
 // One run of the tool: read the console font, lay it out, write the product. What it wrote goes
 // to `report`, what it noticed to `notes`; a Refusal or WriteFailure when it writes nothing.
 void make_font(const Options& options, std::FILE* report, std::FILE* notes) {
     // Before any reading, so that an existing file is refused whatever the font.
     refuse_existing(options.output, options.overwrite);
+    if (use_kept_font(options)) return write_kept_font(options, report, notes);
     const auto characters = code_page_characters(program_code_page);
-    const bool source = options.product == Product::display_font_source;
-    const int rows = source ? display_font_rows : font_file_rows;
+    const bool display = options.product == Product::display_font_source;
+    const int rows = display ? display_font_rows : font_file_rows;
     std::vector<NamedFont> fonts = {read_font(options.input, nullptr)};
     check_glyph_size(fonts.front(), rows);
-    // The display font keeps the input font's shapes as they are: it is committed, and its
-    // fallbacks' licences would come with it.
-    const GlyphChoice choice = source ? GlyphChoice::first_named : GlyphChoice::own_shape;
-    if (!source) {
+    // The display font keeps the input font's shapes as they are; the font file and the kept
+    // font take only a glyph of each character's own.
+    const GlyphChoice choice = display ? GlyphChoice::first_named : GlyphChoice::own_shape;
+    if (!display) {
         const auto own = glyphs_at_codes(fonts, characters, rows, choice);
         refuse_lacking_letters(own, characters, options);
         for (auto& fallback : fallback_fonts(options, rows, notes))
@@ -161,14 +193,16 @@ void make_font(const Options& options, std::FILE* report, std::FILE* notes) {
     }
     const CodeGlyphs glyphs = glyphs_at_codes(fonts, characters, rows, choice);
     note_sources(glyphs, fonts, characters, options, notes);
-    if (source) {
-        const std::string text = display_font_source(glyphs, characters, origin_of(options));
+    if (options.product == Product::font_file) {
+        write_output_file(options.output, font_file_bytes(glyphs), options.overwrite);
+    } else {
+        const std::string text = display
+                                     ? display_font_source(glyphs, characters, origin_of(options))
+                                     : kept_font_source(glyphs, characters, origin_of(options));
         write_output_file(
             options.output,
             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
             options.overwrite);
-    } else {
-        write_output_file(options.output, font_file_bytes(glyphs), options.overwrite);
     }
     std::fprintf(report, "trelunax-mkfont: wrote %s from %s\n", options.output.c_str(),
                  options.input.c_str());

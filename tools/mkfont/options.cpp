@@ -26,6 +26,7 @@ enum Option : std::size_t {
     input,
     output,
     display_font_source,
+    kept_font_source,
     fallback,
     no_fallback,
     force,
@@ -37,6 +38,7 @@ constexpr platform::OptionName option_names[] = {
     {"input", 'i', platform::TakesValue::yes},
     {"output", 'o', platform::TakesValue::yes},
     {"display-font-source", '\0', platform::TakesValue::yes},
+    {"kept-font-source", '\0', platform::TakesValue::yes},
     {"fallback", '\0', platform::TakesValue::yes},
     {"no-fallback", '\0', platform::TakesValue::no},
     {"force", 'f', platform::TakesValue::no},
@@ -51,7 +53,7 @@ Options parse_options(std::span<const char* const> arguments) {
         throw platform::UsageError("unexpected argument " + given.operands.front());
     Options options;
     bool output_given = false;
-    bool source_given = false;
+    const char* source_option = nullptr;
     bool fallbacks_given = false;
     for (const auto& [option, value] : given.options) {
         if (option_names[option].value == platform::TakesValue::yes && value.empty())
@@ -67,9 +69,15 @@ Options parse_options(std::span<const char* const> arguments) {
                 output_given = true;
                 break;
             case display_font_source:
+            case kept_font_source:
+                if (source_option &&
+                    std::string_view(source_option) != option_names[option].long_name)
+                    throw platform::UsageError(
+                        "--display-font-source and --kept-font-source are two products; give one");
                 options.output = value;
-                source_given = true;
-                options.product = Product::display_font_source;
+                source_option = option_names[option].long_name;
+                options.product = option == display_font_source ? Product::display_font_source
+                                                                : Product::kept_font_source;
                 break;
             case fallback:
                 if (!fallbacks_given) options.fallbacks.clear();
@@ -95,19 +103,22 @@ Options parse_options(std::span<const char* const> arguments) {
                 break;
         }
     }
-    if (output_given && source_given)
-        throw platform::UsageError(
-            "--output and --display-font-source name the same file; give one");
-    const bool source = options.product == Product::display_font_source;
-    if (source && fallbacks_given)
-        throw platform::UsageError(
-            "--fallback and --no-fallback are for the font file, not the display font");
+    if (output_given && source_option)
+        throw platform::UsageError(std::string("--output and --") + source_option +
+                                   " name the same file; give one");
+    // The sources keep the input font's glyphs alone: they are committed, and a fallback's
+    // licence would come with its glyphs.
+    if (source_option && fallbacks_given)
+        throw platform::UsageError(std::string("--fallback and --no-fallback are for the font "
+                                               "file, not --") +
+                                   source_option);
     options.fallbacks_are_default = !fallbacks_given;
-    if (!fallbacks_given && !source)
+    if (!fallbacks_given && !source_option)
         options.fallbacks = {{default_fallback_font, default_fallback_code_page}};
     if (options.input_is_default)
-        options.input = source ? default_display_font_input : default_font_file_input;
-    if (!output_given && !source) options.output = default_font_file_output;
+        options.input = options.product == Product::display_font_source ? default_display_font_input
+                                                                        : default_font_file_input;
+    if (!output_given && !source_option) options.output = default_font_file_output;
     return options;
 }
 
@@ -116,6 +127,7 @@ std::string usage_text() {
                "Usage: trelunax-mkfont [--input FONT] [--output FILE] [--fallback FONT]...\n") +
            "                       [--no-fallback] [--force] [--verbose]\n"
            "       trelunax-mkfont --display-font-source FILE.cpp [--input FONT] [--force]\n"
+           "       trelunax-mkfont --kept-font-source FILE.cpp [--input FONT] [--force]\n"
            "\n"
            "Makes the font file TRELUNAX reads (256 records of 16 bytes: 8 glyph rows, then\n"
            "8 zero bytes) from a console font: PSF 1 or PSF 2, gzip-compressed or not, 8 pixels\n"
@@ -125,6 +137,8 @@ std::string usage_text() {
            "too (as Linux console fonts give the double box lines the single ones'): where the\n"
            "font has none, it comes from the fallback fonts in turn, and box-drawing characters\n"
            "none of them has are drawn. A font that lacks letters of code page 852 is refused.\n"
+           "Where the default console font is not installed, the font file is the font kept\n"
+           "in the tool, made from it the same way without fallback fonts.\n"
            "\n"
            "  -i, --input FONT    the console font (default " +
            default_font_file_input +
@@ -137,6 +151,8 @@ std::string usage_text() {
            ", below the working folder)\n"
            "  --display-font-source FILE.cpp\n"
            "                      write the display's 8 x 14 font as C++ source instead\n"
+           "  --kept-font-source FILE.cpp\n"
+           "                      write the font the tool keeps as C++ source instead\n"
            "  --fallback FONT[:CPnnn]\n"
            "                      take what the font lacks from FONT, in turn when given again;\n"
            "                      :CPnnn for a font without a Unicode table, laid out in that\n"

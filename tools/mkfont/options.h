@@ -12,7 +12,7 @@ namespace mkfont {
 // Shared with the programs' own file writing; the tool uses the enum only, not the code.
 using platform::Overwrite;
 
-enum class Product { font_file, display_font_source };
+enum class Product { font_file, display_font_source, kept_font_source };
 enum class LackingLetters { refuse, accept };
 
 // A font to take glyphs from where the first lacks them; one without a Unicode table is read
