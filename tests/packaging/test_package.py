@@ -1,6 +1,7 @@
 """The Debian package as Debian's tools and a user see it: lintian on the package, the menu
-entry and the manual pages through their validators, and the programs run from the package
-unpacked into a temporary root."""
+entry, the software centres' metainfo and the manual pages through their validators, and the
+programs run from the package unpacked into a temporary root."""
+import json
 import os
 import re
 import shlex
@@ -8,6 +9,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
@@ -21,7 +23,10 @@ COMMAND_LIMIT_S = 120
 ICON_SIZES_PX = (16, 22, 24, 32, 48, 64, 128, 256)
 MANUAL_PAGES = ("usr/share/man/man6/trelunax.6.gz", "usr/share/man/man6/trelunax-headless.6.gz",
                 "usr/share/man/man1/trelunax-mkfont.1.gz")
-DESKTOP_ENTRY = "usr/share/applications/trelunax.desktop"
+APP_ID = "io.github.trelunax.trelunax"
+DESKTOP_ENTRY = f"usr/share/applications/{APP_ID}.desktop"
+METAINFO = f"usr/share/metainfo/{APP_ID}.metainfo.xml"
+SOURCE_FOLDER = Path(__file__).resolve().parents[2]
 GAMES_FOLDER = "usr/games"
 FONT_IN_DATA_FOLDER = Path("fonty/kamenic8.fon")
 FONT_BYTES = 4096
@@ -94,6 +99,28 @@ class ContentsTest(UnpackedTestCase):
                     / f"{entry['Icon']}.png")
             self.assertEqual(png_header(icon)[:2], (size_px, size_px), icon)
 
+    def test_metainfo_is_valid_and_names_what_is_installed(self):
+        done = run(["appstreamcli", "validate", "--no-net", "--pedantic", self.root / METAINFO])
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        component = ElementTree.parse(self.root / METAINFO).getroot()
+        self.assertEqual(component.findtext("id"), APP_ID)
+        launchable = component.find("launchable")
+        self.assertEqual(launchable.get("type"), "desktop-id")
+        self.assertEqual(f"usr/share/applications/{launchable.text}", DESKTOP_ENTRY)
+        self.assertEqual(self.desktop_entry()["Icon"], APP_ID)
+        versions = [release.get("version") for release in component.iter("release")]
+        self.assertIn(os.environ["TRELUNAX_VERSION"], versions)
+        # The screenshot is the README's picture at the release's tag, when the repository's
+        # address is known; a build without it names no address at all.
+        addresses = json.loads((Path(os.environ["TRELUNAX_BUILD_FOLDER"])
+                                / "generated/addresses.json").read_text())
+        images = [image.text for image in component.iter("image")]
+        if addresses["repository"]:
+            self.assertEqual(images, [f"{addresses['repository']}/raw/"
+                                      f"v{os.environ['TRELUNAX_VERSION']}/docs/trelunax.png"])
+        else:
+            self.assertEqual((images, component.find("url")), ([], None))
+
     def test_manual_pages_are_clean(self):
         for page in MANUAL_PAGES:
             with self.subTest(page=page):
@@ -107,9 +134,19 @@ class InstallTest(unittest.TestCase):
         self.addCleanup(scratch.cleanup)
         build_folder = os.environ["TRELUNAX_BUILD_FOLDER"]
         prefix = Path(scratch.name) / "a prefix"
+        # What an earlier version installed under the program's name goes.
+        old_files = [prefix / "share/applications/trelunax.desktop",
+                     *(prefix / f"share/icons/hicolor/{size}x{size}/apps/trelunax.png"
+                       for size in ICON_SIZES_PX)]
+        for old_file in old_files:
+            old_file.parent.mkdir(parents=True, exist_ok=True)
+            old_file.write_text("earlier\n")
         done = run(["cmake", "--install", build_folder, "--prefix", prefix])
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
-        entry_file = prefix / "share/applications/trelunax.desktop"
+        self.assertEqual([f for f in old_files if f.exists()], [])
+        self.assertTrue((prefix / "share/metainfo" / f"{APP_ID}.metainfo.xml").is_file())
+        self.assertTrue((prefix / f"share/icons/hicolor/48x48/apps/{APP_ID}.png").is_file())
+        entry_file = prefix / f"share/applications/{APP_ID}.desktop"
         done = run(["desktop-file-validate", entry_file])
         self.assertEqual((done.returncode, done.stdout + done.stderr), (0, ""))
         entry = dict(line.split("=", 1) for line in entry_file.read_text().splitlines()
@@ -123,6 +160,65 @@ class InstallTest(unittest.TestCase):
         done = run(["cmake", "--install", build_folder, "--prefix", Path(scratch.name) / "a$b"])
         self.assertNotEqual(done.returncode, 0)
         self.assertIn("cannot name a program", done.stdout + done.stderr)
+
+
+class MetainfoTest(unittest.TestCase):
+    """The metainfo as the build writes it from a changelog, with the repository's address."""
+
+    CHANGELOG = """# Changelog
+
+## [Unreleased]
+
+- Something not yet released.
+
+## [1.1.0] - 2027-03-01
+
+Faster & <smaller>, with `--scale`.
+Still one paragraph.
+
+### Fixed
+
+- A fix.
+
+## [1.0.0] - 2027-01-04
+
+### Added
+
+- The first release.
+"""
+
+    def write(self, version, address=""):
+        folder = tempfile.TemporaryDirectory(prefix="trelunax-metainfo-")
+        self.addCleanup(folder.cleanup)
+        changelog = Path(folder.name) / "CHANGELOG.md"
+        changelog.write_text(self.CHANGELOG)
+        output = Path(folder.name) / "out.xml"
+        done = run(["cmake", f"-DTEMPLATE={SOURCE_FOLDER / 'packaging/metainfo.xml.in'}",
+                    f"-DCHANGELOG={changelog}", f"-DOUTPUT={output}", f"-DAPP_ID={APP_ID}",
+                    f"-DVERSION={version}", f"-DREPOSITORY_ADDRESS={address}",
+                    "-P", SOURCE_FOLDER / "packaging/metainfo.cmake"])
+        return done, output
+
+    def test_releases_and_screenshot_from_the_changelog_and_address(self):
+        done, output = self.write("1.1.0", "https://forge.example/someone/trelunax")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        validated = run(["appstreamcli", "validate", "--no-net", "--pedantic", output])
+        self.assertEqual(validated.returncode, 0, validated.stdout + validated.stderr)
+        component = ElementTree.parse(output).getroot()
+        releases = [(release.get("version"), release.get("date"), release.findtext("description/p"))
+                    for release in component.iter("release")]
+        self.assertEqual(releases, [
+            ("1.1.0", "2027-03-01", "Faster & <smaller>, with --scale. Still one paragraph."),
+            ("1.0.0", "2027-01-04", None)])
+        self.assertEqual([image.text for image in component.iter("image")],
+                         ["https://forge.example/someone/trelunax/raw/v1.1.0/docs/trelunax.png"])
+        self.assertEqual(component.findtext("url"), "https://forge.example/someone/trelunax")
+
+    def test_a_version_the_changelog_lacks_is_refused(self):
+        done, output = self.write("1.2.0")
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("has no section for version 1.2.0", " ".join(done.stderr.split()))
+        self.assertFalse(output.exists())
 
 
 class UnpackedProgramsTest(UnpackedTestCase):
