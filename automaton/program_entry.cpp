@@ -23,6 +23,9 @@ platform::GridPosition grid_position(state::CellPosition p) {
     return {p.row, p.column};
 }
 
+static_assert(state::last_row - state::first_row + 1 == platform::shown_cell_rows);
+static_assert(state::last_column - state::first_column + 1 == platform::shown_cell_columns);
+
 class StateView : public platform::ProgramView {
   public:
     std::int64_t passes() const override { return state::program_state().passes; }
@@ -45,6 +48,16 @@ class StateView : public platform::ProgramView {
             for (std::int16_t column = 0; column < state::field_columns; ++column)
                 shot.cells.push_back(s.cells.value(row, column));
         return shot;
+    }
+    std::vector<unsigned char> shown_codes() const override {
+        const state::ProgramState& s = state::program_state();
+        std::vector<unsigned char> codes;
+        codes.reserve(std::size_t{platform::shown_cell_rows} * platform::shown_cell_columns);
+        for (std::int16_t row = state::first_row; row <= state::last_row; ++row)
+            for (std::int16_t column = state::first_column; column <= state::last_column; ++column)
+                codes.push_back(static_cast<unsigned char>(s.cells.value(row, column) +
+                                                           state::value_of_code_offset));
+        return codes;
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The platform's own state: the adapter, the keyboard buffer, machine time, the random
 // generator, the speaker, open files and the text position. One instance for the run.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -32,10 +33,16 @@ constexpr float random_fraction(std::uint32_t state) {
     return static_cast<float>(state) * random_scale;
 }
 
+inline constexpr int text_columns = 80;
+inline constexpr int text_rows = 25;
+
 struct TextPosition {
-    int row = 1;     // 1..25
-    int column = 1;  // 1..80
+    int row = 1;     // 1..text_rows
+    int column = 1;  // 1..text_columns
 };
+
+// The codes the text service has printed, where the screen shows them; 0 where none stands.
+using TextCells = std::array<std::array<unsigned char, text_columns>, text_rows>;
 
 struct Machine {
     VgaAdapter adapter;
@@ -52,6 +59,7 @@ struct Machine {
     std::uint32_t random_state = initial_random_state;
     std::int32_t start_time_of_day_cs = 0;
     TextPosition text;
+    TextCells text_cells{};
     int text_foreground = colour::light_grey;
     std::filesystem::path working_folder = ".";
     Host* host = nullptr;

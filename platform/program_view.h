@@ -44,12 +44,19 @@ struct ProgramSnapshot {
     std::vector<std::int16_t> cells;
 };
 
+// The cells the program draws characters in, as the 640 x 480 screen shows them.
+inline constexpr int shown_cell_rows = 60;
+inline constexpr int shown_cell_columns = 80;
+
 class ProgramView {
   public:
     // The growth steps made so far; cheap, as a host may read it at every service call.
     virtual std::int64_t passes() const = 0;
     virtual Activity activity() const = 0;
     virtual ProgramSnapshot snapshot() const = 0;
+    // The character code each cell shows, row after row, shown_cell_rows x
+    // shown_cell_columns; a cell never written shows a space.
+    virtual std::vector<unsigned char> shown_codes() const = 0;
 
   protected:
     ~ProgramView() = default;

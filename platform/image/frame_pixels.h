@@ -21,10 +21,13 @@ std::array<std::uint32_t, colour_count> argb_palette(const Palette& palette);
 void convert_line_argb(const VgaAdapter& adapter, int line,
                        const std::array<std::uint32_t, colour_count>& colours, std::uint32_t* out);
 
+// The height of the 4:3 picture the modes are shown in, at their own width.
+inline constexpr int picture_height = screen_width * 3 / 4;
+
 // The size of a saved screenshot, in the window and on the page alike: the 4:3 picture at
 // twice the width of its modes.
 inline constexpr int saved_picture_width = 2 * screen_width;
-inline constexpr int saved_picture_height = saved_picture_width * 3 / 4;
+inline constexpr int saved_picture_height = 2 * picture_height;
 
 // The whole picture of the current mode as 8-bit RGB triples, row by row.
 std::vector<std::uint8_t> frame_rgb(const VgaAdapter& adapter);

@@ -37,4 +37,10 @@ std::optional<unsigned char> cp852_code(char32_t character) {
     return static_cast<unsigned char>(first_upper_code + (found - upper_half.begin()));
 }
 
+std::optional<char32_t> cp852_character(unsigned char code) {
+    if (code >= first_upper_code) return upper_half[code - first_upper_code];
+    if (code >= first_printable && code < ascii_delete) return code;
+    return std::nullopt;
+}
+
 }  // namespace platform::keyboard

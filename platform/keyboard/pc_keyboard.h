@@ -31,6 +31,8 @@ HostKey host_key_for(const KeyEvent& press);
 // The code page 852 code of a typed character; nothing for a character the code page lacks
 // and for the control characters, which come from keys of their own.
 std::optional<unsigned char> cp852_code(char32_t character);
+// The character of a code, the other way; nothing for the control codes.
+std::optional<char32_t> cp852_character(unsigned char code);
 
 class PcKeyboard {
   public:

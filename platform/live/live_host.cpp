@@ -16,9 +16,43 @@ void LiveHost::start_pace(Microseconds refresh_period_us) {
     next_refresh_us_ = 0;
 }
 
-// Until a tape's end the keyboard is the tape's.
+// Until a tape's end the keyboard is the tape's. A key pressed ends a paste, and counts.
 void LiveHost::take_key(const keyboard::KeyEvent& event) {
-    if (!tape_playing()) keyboard_.take(event, machine().keys);
+    if (tape_playing()) return;
+    if (paste_.active() && event.kind == keyboard::KeyEvent::Kind::press &&
+        !keyboard::is_modifier(event.key)) {
+        const std::size_t left = paste_.left();
+        paste_.stop();
+        paste_ended(paste_.typed(), left);
+    }
+    keyboard_.take(event, machine().keys);
+}
+
+PasteNews LiveHost::paste(std::u32string_view text) {
+    if (tape_playing()) return {PasteStart::replaying, 0, {}};
+    const ProgramView* program = machine().program;
+    if (!program || program->activity() != Activity::editor)
+        return {PasteStart::not_in_editor, 0, {}};
+    keyboard::PastedKeys pasted =
+        keyboard::keys_for_paste(text, program->snapshot().cursor.column, shown_cell_columns);
+    PasteNews news{pasted.keys.empty() ? PasteStart::nothing_to_type : PasteStart::typing,
+                   pasted.keys.size(), std::move(pasted.left_out)};
+    paste_ = keyboard::Paste(std::move(pasted.keys));
+    return news;
+}
+
+// The next key goes in once the program has read the one before, and only into editor mode.
+void LiveHost::feed_paste() {
+    if (!paste_.active() || keyboard_.holding()) return;
+    const ProgramView* program = machine().program;
+    if (!program || program->activity() != Activity::editor) {
+        const std::size_t left = paste_.left();
+        paste_.stop();
+        paste_ended(paste_.typed(), left);
+        return;
+    }
+    paste_.feed(machine().keys);
+    if (!paste_.active()) paste_ended(paste_.typed(), 0);
 }
 
 void LiveHost::keys_taken() {
@@ -29,6 +63,7 @@ void LiveHost::keys_taken() {
 // once a display refresh, and the rest of the time this only keeps the pace.
 void LiveHost::service_call() {
     before_pace();
+    feed_paste();
     if (keyboard_.holding()) hold_still();
     if (!clock_reads_.due(machine().now_us)) return;
     keep_pace(wall_us());
@@ -83,6 +118,7 @@ std::int64_t LiveHost::pass_empty_reads(std::int64_t most) {
     const Microseconds from_machine_us = machine().now_us;
     const bool bounded = most != reads_without_end;
     const Microseconds until_machine_us = from_machine_us + (most + 1) * key_read_cost_us;
+    feed_paste();
     for (;;) {
         const Microseconds now_us = wall_us();
         // Nothing is drawn during the wait: what was drawn before it is shown at once, not a

@@ -6,9 +6,12 @@
 // changed and what its own chores are.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/host.h"
 #include "platform/keyboard/key_event.h"
+#include "platform/keyboard/paste.h"
 #include "platform/keyboard/pc_keyboard.h"
 #include "platform/machine_time.h"
 #include "platform/wall_clock.h"
@@ -17,6 +20,14 @@ namespace platform::live {
 
 // A 60 Hz display's refresh, for a host that cannot ask its display.
 inline constexpr Microseconds usual_refresh_us = 16'667;
+
+// What became of a text pasted, for the host to tell its user.
+enum class PasteStart { typing, not_in_editor, replaying, nothing_to_type };
+struct PasteNews {
+    PasteStart start;
+    std::size_t keys = 0;     // the keys that type it
+    std::u32string left_out;  // each character left out, once
+};
 
 class LiveHost : public Host {
   public:
@@ -35,6 +46,11 @@ class LiveHost : public Host {
     void keys_taken();
     // Pause holds the program.
     bool paused() const { return keyboard_.holding(); }
+    // Text pasted: typed into editor mode as keys, one at a time as the program reads them,
+    // until they are all typed or a key pressed ends it (that key goes on as usual). A new
+    // paste replaces one still typing.
+    PasteNews paste(std::u32string_view text);
+    bool pasting() const { return paste_.active(); }
     Microseconds refresh_period_us() const { return refresh_period_us_; }
 
     // Microseconds on the host's steady clock.
@@ -60,16 +76,20 @@ class LiveHost : public Host {
     // The key reads from from_us until until_us were passed in one go, with no service call:
     // nothing changed meanwhile, and a recording's look due then is made now.
     virtual void key_wait_passed(Microseconds /*from_us*/, Microseconds /*until_us*/) {}
+    // A paste has ended: `typed` keys of it typed, and `left` not, a key having ended it.
+    virtual void paste_ended(std::size_t /*typed*/, std::size_t /*left*/) {}
 
   private:
     void keep_pace(Microseconds now_us);
     void refresh(Microseconds now_us);
     void hold_still();
+    void feed_paste();
     // The host's next chore, or the refresh that shows what changed, whichever comes first.
     std::optional<Microseconds> next_wake_us(Microseconds now_us) const;
     Microseconds refresh_leeway_us() const { return refresh_period_us_ / 4; }
 
     keyboard::PcKeyboard keyboard_;
+    keyboard::Paste paste_;
     Microseconds refresh_period_us_;
     // The machine may fall a display refresh behind before it runs on, in one go: the
     // picture changes once a refresh anyway, and the host wakes no more often than that.

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keyboard/utf8_text.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -118,41 +120,6 @@ char32_t layout_character_of(SDL_Keycode keycode) {
     return keycode > 0 && !(keycode & SDLK_SCANCODE_MASK) ? static_cast<char32_t>(keycode) : 0;
 }
 
-// The length of the UTF-8 sequence this byte begins, and the bits it carries; 0 for a
-// byte that begins none.
-struct Lead {
-    std::size_t length;
-    char32_t bits;
-};
-Lead lead_of(unsigned char byte) {
-    if (byte < 0x80) return {1, byte};
-    if ((byte & 0xE0) == 0xC0) return {2, byte & 0x1Fu};
-    if ((byte & 0xF0) == 0xE0) return {3, byte & 0x0Fu};
-    if ((byte & 0xF8) == 0xF0) return {4, byte & 0x07u};
-    return {0, 0};
-}
-
-std::u32string decoded(std::string_view utf8) {
-    std::u32string characters;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const Lead lead = lead_of(static_cast<unsigned char>(utf8[at]));
-        if (lead.length == 0 || at + lead.length > utf8.size()) {
-            ++at;
-            continue;
-        }
-        char32_t character = lead.bits;
-        std::size_t taken = 1;
-        for (; taken < lead.length; ++taken) {
-            const auto byte = static_cast<unsigned char>(utf8[at + taken]);
-            if ((byte & 0xC0) != 0x80) break;
-            character = (character << 6) | (byte & 0x3Fu);
-        }
-        at += taken;
-        if (taken == lead.length) characters.push_back(character);
-    }
-    return characters;
-}
-
 struct KeyPress {
     SDL_Scancode scancode;
     SDL_Keycode keycode;
@@ -169,7 +136,7 @@ keyboard::KeyEvent release_event(const KeyPress& key) {
 }
 
 keyboard::KeyEvent text_event(std::string_view utf8) {
-    return keyboard::text_typed(decoded(utf8));
+    return keyboard::text_typed(keyboard::utf8_decoded(utf8));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ void set_mode(VideoMode mode) {
     if (m.adapter.mode() == mode) return;
     m.adapter.set_mode(mode);
     m.text = TextPosition{};
+    m.text_cells = TextCells{};
     m.text_foreground = colour::light_grey;
     if (m.host) m.host->mode_set(mode);
 }

@@ -1,4 +1,5 @@
 // Text in the display mode in force, and the fatal report that uses it.
+#include <algorithm>
 #include <string>
 
 #include "platform/machine.h"
@@ -10,8 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr int text_columns = 80;
-constexpr int text_rows = 25;
 constexpr int glyph_width = 8;
 
 constexpr int colour_numbers = 16;
@@ -25,7 +24,10 @@ void check_text_mode(const Machine& m) {
     if (m.adapter.mode() == VideoMode::none) throw Failure(FailureNumber::illegal_function_call);
 }
 
-void scroll_up_one_row(VgaAdapter& adapter) {
+void scroll_up_one_row(Machine& m) {
+    std::copy(m.text_cells.begin() + 1, m.text_cells.end(), m.text_cells.begin());
+    m.text_cells.back() = {};
+    VgaAdapter& adapter = m.adapter;
     const int height = adapter.height();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < screen_width; ++x) {
@@ -39,13 +41,14 @@ void next_row(Machine& m) {
     if (m.text.row < text_rows) {
         ++m.text.row;
     } else {
-        scroll_up_one_row(m.adapter);
+        scroll_up_one_row(m);
     }
 }
 
 void draw_character(Machine& m, unsigned char code) {
     const int left = glyph_width * (m.text.column - 1);
     const int top = display_glyph_height * (m.text.row - 1);
+    m.text_cells[m.text.row - 1][m.text.column - 1] = code;
     const auto& glyph = display_font_8x14[code];
     for (int line = 0; line < display_glyph_height; ++line)
         for (int x = 0; x < glyph_width; ++x) {
@@ -93,6 +96,7 @@ void clear_screen() {
     check_text_mode(m);
     m.adapter.memory().clear();
     m.text = TextPosition{};
+    m.text_cells = TextCells{};
 }
 
 inline constexpr int fatal_exit_status = 1;

@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "help/help_screen.h"
+#include "platform/machine.h"
+#include "platform/services/screen_text.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -90,6 +93,21 @@ TEST(HelpText, TheLongestLineHas75CharactersSoNoLineWraps) {
     for (const std::string_view line : help::help_lines) longest = std::max(longest, line.size());
     EXPECT_EQ(longest, longest_line_characters);
     EXPECT_LT(help::help_prompt.size(), longest_line_characters);
+}
+
+// The screen taken as text while the help screen waits reads as the page is listed: each
+// line as shown, its leading spaces kept, the prompt last.
+TEST(HelpText, TheScreenAsTextIsThePageAsShown) {
+    testing_support::ProgramRun run;
+    std::string text;
+    run.once_when(testing_support::in_help_wait,
+                  [&text] { text = platform::screen_text(platform::machine()); });
+    run.end_after_pass(3);
+    run.run();
+    std::string expected;
+    for (const ListedLine& line : listed_lines) expected += std::string(line.utf8) + "\n";
+    expected += std::string(listed_prompt) + "\n";
+    EXPECT_EQ(text, expected);
 }
 
 }  // namespace

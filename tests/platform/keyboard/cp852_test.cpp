@@ -64,5 +64,19 @@ TEST(Cp852Table, AgreesWithTheSystemConverterOnEveryCodePoint) {
     EXPECT_EQ(codes_found, 256 - 33) << "every code but the controls, once";
 }
 
+// The screen's text reads the same table the other way: every code the keyboard types comes
+// back as its character, and the controls as nothing.
+TEST(Cp852Table, EachCodesCharacterIsTheOneThatTypesIt) {
+    for (int code = 0; code < 256; ++code) {
+        const auto character = cp852_character(static_cast<unsigned char>(code));
+        if (is_control(static_cast<unsigned char>(code))) {
+            EXPECT_FALSE(character) << code;
+            continue;
+        }
+        ASSERT_TRUE(character) << code;
+        EXPECT_EQ(cp852_code(*character), code);
+    }
+}
+
 }  // namespace
 }  // namespace platform::keyboard

@@ -93,6 +93,17 @@ class SimulatedLiveHost : public live::LiveHost {
         : LiveHost(setup.refresh_us), setup_(setup), held_us_(held_us) {}
 
     void press_pause() { take_key(keyboard::key_press(keyboard::PcKey::pause)); }
+    void press(keyboard::PcKey key) {
+        take_key(keyboard::key_press(key));
+        take_key(keyboard::key_release(key));
+        keys_taken();
+    }
+    using LiveHost::paste;
+    using LiveHost::pasting;
+    void paste_ended(std::size_t typed, std::size_t left) override {
+        paste_ends.emplace_back(typed, left);
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> paste_ends;
 
     // A key read is a service call: the reads passed in one go never pass a moment.
     std::int64_t pass_empty_reads(std::int64_t most) override {
@@ -118,6 +129,7 @@ class SimulatedLiveHost : public live::LiveHost {
     void end(int) override {}
 
     std::vector<Moment> moments;
+    std::function<void()> on_each_call;
     std::vector<ToneAt> tones;
     std::int64_t passed_reads = 0;
     int presents = 0;
@@ -146,7 +158,10 @@ class SimulatedLiveHost : public live::LiveHost {
         machine().adapter.memory().clear_dirty();
         ++presents;
     }
-    void before_pace() override { act_on_due(moments); }
+    void before_pace() override {
+        act_on_due(moments);
+        if (on_each_call) on_each_call();
+    }
     void show_paused(bool paused) override { paused_shown.push_back(paused); }
 
     const LiveSetup& setup_;
@@ -308,5 +323,137 @@ TEST(LiveHostCore, ATonePlayedOutDuringAPauseIsNotWaitedForAfterIt) {
     EXPECT_EQ(page.tones, window.tones);
 }
 
+// A paste's text: lines of Czech and other letters, tabs, a character the code page lacks,
+// CR LF and LF line ends, one line longer than a row; about 5000 characters in all.
+std::u32string long_paste_text() {
+    std::u32string text;
+    for (int line = 0; text.size() < 5000; ++line) {
+        text += U"Příliš žluťoučký kůň úpěl ďábelské ódy";
+        if (line % 3 == 0) text += U"\t€ tab";
+        if (line % 7 == 0) text += std::u32string(60, U'=');
+        text += line % 2 ? U"\r\n" : U"\n";
+    }
+    return text;
+}
+
+// What typing the text gives, worked out cell by cell: from the cursor, each character at the
+// cursor, which moves on past the row's end to the next row and past the last cell to the
+// first; a line end to column 1 of the next row (the last row's next being the first).
+std::vector<std::int16_t> typed_into(std::vector<std::int16_t> cells, GridPosition cursor,
+                                     std::u32string_view text) {
+    int row = cursor.row, column = cursor.column;
+    const auto write = [&](char32_t c) {
+        const auto code = keyboard::cp852_code(c);
+        if (!code) return;
+        cells[static_cast<std::size_t>(row * 82 + column)] = static_cast<std::int16_t>(*code - 32);
+        if (++column > 80) {
+            column = 1;
+            row = row % 60 + 1;
+        }
+    };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char32_t c = text[at];
+        if (c == U'\r' || c == U'\n') {
+            if (c == U'\r' && at + 1 < text.size() && text[at + 1] == U'\n') ++at;
+            row = row % 60 + 1;
+            column = 1;
+        } else if (c == U'\t') {
+            do write(U' ');
+            while ((column - 1) % 8 != 0);
+        } else {
+            write(c);
+        }
+    }
+    return cells;
+}
+
+// A long paste into editor mode through the window's core and the page's: every key typed,
+// none lost to the keyboard buffer, every cell as typing the text would leave it, and the
+// character the code page lacks named once.
+TEST(LiveHostCore, ALongPasteTypesEveryCellAsTypingItWouldAndLosesNoKey) {
+    const std::u32string text = long_paste_text();
+    for (const LiveSetup* setup : {&window_core, &page_core}) {
+        SimulatedLiveHost host(*setup, 0);
+        std::optional<live::PasteNews> news;
+        ProgramSnapshot before;
+        std::size_t dropped = 0;
+        host.moments.push_back(
+            {seconds(0.3), [] { machine().keys.push(character_key(code::enter)); }});
+        host.moments.push_back({seconds(0.5), [&] {
+                                    before = machine().program->snapshot();
+                                    news = host.paste(text);
+                                }});
+        host.moments.push_back({seconds(0.5) + 1, [&] {
+                                    machine().keys.watch([&dropped](const KeyString&) {
+                                        dropped += machine().keys.size() == key_buffer_capacity;
+                                    });
+                                }});
+        ProgramSnapshot after;
+        host.moments.push_back({seconds(60), [] { throw ProgramEnd{stopped}; }});
+        // Once the paste is done, and the last key read, the state is looked at.
+        host.on_each_call = [&] {
+            if (!news || host.pasting() || !machine().keys.empty()) return;
+            after = machine().program->snapshot();
+            throw ProgramEnd{stopped};
+        };
+        const TempFolder folder;
+        write_font(folder);
+        EXPECT_EQ(run_program({host, start_clock_cs, folder.path()}), stopped) << setup->name;
+        ASSERT_TRUE(news) << setup->name;
+        EXPECT_EQ(news->start, live::PasteStart::typing) << setup->name;
+        EXPECT_EQ(news->left_out, U"€") << setup->name;
+        ASSERT_EQ(host.paste_ends.size(), 1u) << setup->name;
+        EXPECT_EQ(host.paste_ends[0].first, news->keys) << setup->name;
+        EXPECT_EQ(host.paste_ends[0].second, 0u) << setup->name;
+        EXPECT_EQ(dropped, 0u) << setup->name;
+        EXPECT_EQ(after.activity, Activity::editor) << setup->name;
+        EXPECT_TRUE(after.cells == typed_into(before.cells, before.cursor, text))
+            << setup->name << ": the cells as typing the text gives them";
+    }
+}
+// A key pressed during a paste ends it; the key itself goes on to the program (here Right,
+// which moves the cursor), and nothing more of the paste is typed.
+TEST(LiveHostCore, AKeyPressedDuringAPasteEndsIt) {
+    SimulatedLiveHost host(window_core, 0);
+    std::optional<live::PasteNews> news;
+    ProgramSnapshot at_key, later;
+    host.moments.push_back({seconds(0.3), [] { machine().keys.push(character_key(code::enter)); }});
+    host.moments.push_back({seconds(0.5), [&] { news = host.paste(long_paste_text()); }});
+    host.moments.push_back({seconds(0.6), [&] {
+                                host.press(keyboard::PcKey::right);
+                                at_key = machine().program->snapshot();
+                            }});
+    host.moments.push_back({seconds(1.2), [&] {
+                                later = machine().program->snapshot();
+                                throw ProgramEnd{stopped};
+                            }});
+    const TempFolder folder;
+    write_font(folder);
+    EXPECT_EQ(run_program({host, start_clock_cs, folder.path()}), stopped);
+    ASSERT_TRUE(news);
+    ASSERT_EQ(host.paste_ends.size(), 1u);
+    const auto [typed, left] = host.paste_ends[0];
+    EXPECT_GT(typed, 10u);
+    EXPECT_GT(left, 1000u);
+    EXPECT_EQ(typed + left, news->keys);
+    EXPECT_TRUE(later.cells == at_key.cells) << "nothing typed after the key";
+    EXPECT_NE(later.cursor.column, at_key.cursor.column) << "the key moved the cursor";
+}
+
+// Outside editor mode a paste types nothing and says where it goes.
+TEST(LiveHostCore, APasteWhileThePatternGrowsTypesNothing) {
+    SimulatedLiveHost host(page_core, 0);
+    std::optional<live::PasteNews> news;
+    host.moments.push_back({seconds(0.2), [&] {
+                                news = host.paste(U"abc");
+                                throw ProgramEnd{stopped};
+                            }});
+    const TempFolder folder;
+    write_font(folder);
+    EXPECT_EQ(run_program({host, start_clock_cs, folder.path()}), stopped);
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->start, live::PasteStart::not_in_editor);
+    EXPECT_FALSE(host.pasting());
+}
 }  // namespace
 }  // namespace platform
