@@ -159,7 +159,10 @@ HostKey host_key_for(const KeyEvent& press) {
             return press.held & (alt_held | alt_gr_held) ? HostKey::toggle_fullscreen
                                                          : HostKey::none;
         case PcKey::print_screen:
-            return HostKey::screenshot;
+            return press.held & shift_held ? HostKey::desktop_screenshot : HostKey::screenshot;
+        case PcKey::insert:
+            if (press.held & ctrl_held) return HostKey::copy_text;
+            return press.held & shift_held ? HostKey::paste : HostKey::none;
         case PcKey::f12:
             return HostKey::record;
         case PcKey::f9:

@@ -24,8 +24,19 @@ bool holds_the_program(const KeyEvent& press);
 // holds the program, and they do not end the hold.
 bool is_modifier(PcKey key);
 
-// The keys a live host keeps for itself, which never reach the program.
-enum class HostKey { none, toggle_fullscreen, screenshot, record, tape };
+// The keys a live host keeps for itself, which never reach the program: PrintScreen (with
+// Shift: the desktop's size), F12, F9, F11 and Alt+Enter; Ctrl+Insert (the screen as text),
+// which the PC gave the program nothing for; Shift+Insert (paste), which it gave as Insert.
+enum class HostKey {
+    none,
+    toggle_fullscreen,
+    screenshot,
+    desktop_screenshot,
+    record,
+    tape,
+    copy_text,
+    paste
+};
 HostKey host_key_for(const KeyEvent& press);
 
 // The code page 852 code of a typed character; nothing for a character the code page lacks

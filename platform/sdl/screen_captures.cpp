@@ -55,21 +55,46 @@ std::string timestamped_name(const std::tm& local_time, int attempt, const char*
     return name;
 }
 
+namespace {
+
 // Written once, then given the first free name.
+SavedScreenshot save_as_first_free(const std::filesystem::path& folder, const std::tm& local_time,
+                                   const char* extension,
+                                   const std::function<bool(std::FILE*)>& write) {
+    WholeFile file(folder / timestamped_name(local_time, 0, extension));
+    WriteResult result = file.write(write);
+    for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
+        if (result.outcome == WriteOutcome::failed) return {std::nullopt, result.reason};
+        const std::filesystem::path name =
+            folder / timestamped_name(local_time, attempt, extension);
+        result = file.take_name(name, Overwrite::never);
+        if (result.outcome == WriteOutcome::written) return {name, {}};
+    }
+    return {std::nullopt, "every name for this second is taken"};
+}
+
+}  // namespace
+
 SavedScreenshot save_screenshot(const VgaAdapter& adapter, const std::filesystem::path& folder,
                                 const std::tm& local_time) {
     const std::vector<std::uint8_t> rgb = picture_rgb(adapter);
-    WholeFile picture(folder / timestamped_name(local_time, 0, "png"));
-    WriteResult result = picture.write([&](std::FILE* out) {
+    return save_as_first_free(folder, local_time, "png", [&rgb](std::FILE* out) {
         return write_png_rgb(out, screenshot_width, screenshot_height, rgb);
     });
-    for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
-        if (result.outcome == WriteOutcome::failed) return {std::nullopt, result.reason};
-        const std::filesystem::path file = folder / timestamped_name(local_time, attempt, "png");
-        result = picture.take_name(file, Overwrite::never);
-        if (result.outcome == WriteOutcome::written) return {file, {}};
-    }
-    return {std::nullopt, "every name for this second is taken"};
+}
+
+SavedScreenshot save_picture(const RgbPicture& picture, const std::filesystem::path& folder,
+                             const std::tm& local_time) {
+    return save_as_first_free(folder, local_time, "png", [&picture](std::FILE* out) {
+        return write_png_rgb(out, picture.width, picture.height, picture.rgb);
+    });
+}
+
+SavedScreenshot save_text(const std::string& text, const std::filesystem::path& folder,
+                          const std::tm& local_time) {
+    return save_as_first_free(folder, local_time, "txt", [&text](std::FILE* out) {
+        return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    });
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // What the window saves of the screen, in the folder where the user keeps pictures, under
 // names made of the local time: PrintScreen's screenshot of the 4:3 picture as the window
-// shows it, a PNG of fixed size never replacing a file; and F12's recording, an animated GIF,
+// shows it, a PNG of fixed size never replacing a file (with Shift, one of the desktop's
+// size), the screen as text beside them; and F12's recording, an animated GIF,
 // trelunax-YYYYMMDD-HHMMSS.gif, that F12 again, or the end of the program, finishes.
 #include <ctime>
 #include <filesystem>
@@ -33,6 +34,11 @@ struct SavedScreenshot {
 
 SavedScreenshot save_screenshot(const VgaAdapter& adapter, const std::filesystem::path& folder,
                                 const std::tm& local_time);
+// Any picture (the wallpaper-sized one), and the screen as text (.txt), named alike.
+SavedScreenshot save_picture(const RgbPicture& picture, const std::filesystem::path& folder,
+                             const std::tm& local_time);
+SavedScreenshot save_text(const std::string& text, const std::filesystem::path& folder,
+                          const std::tm& local_time);
 
 // A recording's news for the user comes back as a note: a line for the terminal and the
 // window's title.

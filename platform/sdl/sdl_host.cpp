@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/image/scaled_picture.h"
+#include "platform/keyboard/utf8_text.h"
 #include "platform/machine.h"
 #include "platform/sdl/hang_up.h"
 #include "platform/sdl/screen_captures.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/user_messages.h"
 #include "platform/services.h"
+#include "platform/services/screen_text.h"
 #include "platform/wall_clock.h"
 
 namespace platform::sdl {
@@ -124,6 +127,8 @@ void SdlHost::handle_events(const SDL_Event* first) {
 void SdlHost::handle(const SDL_Event& event) {
     if (event.type == SDL_QUIT) end_program(0);
     if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window);
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_MIDDLE)
+        paste_now(SDL_GetPrimarySelectionText());
     const std::optional<keyboard::KeyEvent> key = key_event_of(event);
     if (!key) return;
     if (key->kind == keyboard::KeyEvent::Kind::press &&
@@ -155,6 +160,15 @@ bool SdlHost::handled_as_window_key(const keyboard::KeyEvent& press, bool repeat
         case keyboard::HostKey::screenshot:
             if (!repeated) save_screenshot_now();
             return true;
+        case keyboard::HostKey::desktop_screenshot:
+            if (!repeated) save_desktop_screenshot_now();
+            return true;
+        case keyboard::HostKey::copy_text:
+            if (!repeated) copy_text_now();
+            return true;
+        case keyboard::HostKey::paste:
+            if (!repeated) paste_now(SDL_GetClipboardText());
+            return true;
         case keyboard::HostKey::record:
             if (!repeated) toggle_recording();
             return true;
@@ -174,10 +188,11 @@ void SdlHost::present() {
     picture_shown_ = picture_shown_ || machine().adapter.mode() != VideoMode::none;
 }
 
-void SdlHost::save_screenshot_now() {
-    if (needs_present()) present();
-    const std::filesystem::path folder = screenshot_folder_.value_or(machine().working_folder);
-    const SavedScreenshot saved = save_screenshot(machine().adapter, folder, local_time_now());
+std::filesystem::path SdlHost::capture_folder() const {
+    return screenshot_folder_.value_or(machine().working_folder);
+}
+
+void SdlHost::told_saved(const SavedScreenshot& saved, const std::filesystem::path& folder) {
     if (saved.file) {
         show_title_note(title_saved(*saved.file));
         say(stdout, screenshot_saved_line(*saved.file) + "\n");
@@ -187,8 +202,68 @@ void SdlHost::save_screenshot_now() {
     }
 }
 
+void SdlHost::save_screenshot_now() {
+    if (needs_present()) present();
+    const std::filesystem::path folder = capture_folder();
+    told_saved(save_screenshot(machine().adapter, folder, local_time_now()), folder);
+}
+
+// The desktop the window is on; without one, the picture at its smallest.
+void SdlHost::save_desktop_screenshot_now() {
+    const PixelSize desktop = presenter_.desktop_size().value_or(PixelSize{0, 0});
+    const std::filesystem::path folder = capture_folder();
+    told_saved(save_picture(wallpaper_picture(machine().adapter, desktop.width, desktop.height),
+                            folder, local_time_now()),
+               folder);
+}
+
+void SdlHost::copy_text_now() {
+    const std::string text = screen_text(machine());
+    const std::filesystem::path folder = capture_folder();
+    const SavedScreenshot saved = save_text(text, folder, local_time_now());
+    const bool on_clipboard = SDL_SetClipboardText(text.c_str()) == 0;
+    if (saved.file) {
+        show_title_note(title_text_saved(*saved.file, on_clipboard));
+        say(stdout, text_saved_line(*saved.file, on_clipboard) + "\n");
+    } else {
+        show_title_note(title_text_not_saved());
+        say(stderr, text_failed_line(folder, saved.failure_reason) + "\n");
+    }
+}
+
+// SDL gives the text to be freed, an empty one when there is none.
+void SdlHost::paste_now(char* text) {
+    const std::u32string characters = keyboard::utf8_decoded(text ? text : "");
+    SDL_free(text);
+    const live::PasteNews news = paste(characters);
+    const std::string named = keyboard::named_characters(news.left_out);
+    switch (news.start) {
+        case live::PasteStart::typing:
+            tell(paste_typing_note(news.keys, news.left_out.size(), named));
+            return;
+        case live::PasteStart::not_in_editor:
+            tell(paste_not_in_editor_note());
+            return;
+        case live::PasteStart::replaying:
+            tell(paste_while_replaying_note());
+            return;
+        case live::PasteStart::nothing_to_type:
+            tell(paste_nothing_to_type_note(news.left_out.size(), named));
+            return;
+    }
+}
+
+void SdlHost::paste_ended(std::size_t typed, std::size_t left) {
+    tell(paste_ended_note(typed, left));
+}
+
+void SdlHost::tell(const PasteNote& note) {
+    say(stdout, note.line + "\n");
+    show_title_note(note.title);
+}
+
 void SdlHost::toggle_recording() {
-    const std::filesystem::path folder = screenshot_folder_.value_or(machine().working_folder);
+    const std::filesystem::path folder = capture_folder();
     tell(recording_.toggle(machine().adapter, machine().now_us, folder, local_time_now()));
     if (recording_.running()) {
         presenter_.set_title(plain_title());
@@ -197,7 +272,7 @@ void SdlHost::toggle_recording() {
 }
 
 void SdlHost::toggle_tape() {
-    const std::filesystem::path folder = screenshot_folder_.value_or(machine().working_folder);
+    const std::filesystem::path folder = capture_folder();
     tell(tapes_.toggle(*machine().tape, machine().now_us, folder, local_time_now()));
     if (tapes_.keeping()) {
         presenter_.set_title(plain_title());

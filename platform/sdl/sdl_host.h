@@ -17,6 +17,7 @@
 #include "platform/sdl/pace_stats.h"
 #include "platform/sdl/screen_captures.h"
 #include "platform/sdl/speaker.h"
+#include "platform/sdl/user_messages.h"
 #include "platform/sdl/window_presenter.h"
 #include "platform/sdl/window_tapes.h"
 
@@ -58,12 +59,21 @@ class SdlHost : public live::LiveHost {
     std::optional<Microseconds> next_chore_us(Microseconds now_us) const override;
     void show_paused(bool paused) override;
     void key_wait_passed(Microseconds from_us, Microseconds until_us) override;
+    std::filesystem::path capture_folder() const;
     void handle_events(const SDL_Event* first);
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
     // Whether the key pressed is one the window keeps for itself, and if so, its work done.
     bool handled_as_window_key(const keyboard::KeyEvent& press, bool repeated);
     void save_screenshot_now();
+    void save_desktop_screenshot_now();
+    void copy_text_now();
+    // Text from the clipboard or X's primary selection (the middle button), typed into editor
+    // mode.
+    void paste_now(char* text);
+    void paste_ended(std::size_t typed, std::size_t left) override;
+    void tell(const PasteNote& note);
+    void told_saved(const SavedScreenshot& saved, const std::filesystem::path& folder);
     // The window's title while no note is shown in it.
     std::string plain_title() const;
     void show_title_note(const std::string& title);

@@ -99,4 +99,62 @@ std::string title_replay_ended() {
     return std::string(window_title) + " - replay ended, the keyboard is yours";
 }
 
+std::string text_saved_line(const std::filesystem::path& file, bool on_clipboard) {
+    return "trelunax: saved the screen as text in " + utf8_of(file) +
+           (on_clipboard ? " and put it on the clipboard" : " (the clipboard would not take it)");
+}
+
+std::string text_failed_line(const std::filesystem::path& folder, const std::string& reason) {
+    return "trelunax: cannot save the screen as text in " + utf8_of(folder) + ": " + reason;
+}
+
+std::string title_text_saved(const std::filesystem::path& file, bool on_clipboard) {
+    return std::string(window_title) + " - text " + (on_clipboard ? "copied, " : "") + "saved " +
+           utf8_of(file.filename()) + " in " + utf8_of(file.parent_path());
+}
+
+std::string title_text_not_saved() {
+    return std::string(window_title) + " - text not saved";
+}
+
+namespace {
+
+std::string left_out_part(std::size_t left_out, const std::string& named) {
+    if (left_out == 0) return {};
+    return "; left out, as code page 852 has no such character" +
+           std::string(left_out == 1 ? "" : "s") + ": " + named;
+}
+
+}  // namespace
+
+PasteNote paste_typing_note(std::size_t keys, std::size_t left_out, const std::string& named) {
+    return {"trelunax: pasting " + std::to_string(keys) + " keys into editor mode" +
+                left_out_part(left_out, named),
+            std::string(window_title) + " - pasting (any key stops it)" +
+                (left_out ? ", " + std::to_string(left_out) + " left out" : "")};
+}
+
+PasteNote paste_not_in_editor_note() {
+    return {"trelunax: pastes go into editor mode: Enter, then paste",
+            std::string(window_title) + " - editor mode takes pastes (Enter)"};
+}
+
+PasteNote paste_while_replaying_note() {
+    return {"trelunax: no paste while the replay has the keyboard",
+            std::string(window_title) + " - no paste while replaying"};
+}
+
+PasteNote paste_nothing_to_type_note(std::size_t left_out, const std::string& named) {
+    return {"trelunax: nothing to paste" + left_out_part(left_out, named),
+            std::string(window_title) + " - nothing to paste"};
+}
+
+PasteNote paste_ended_note(std::size_t typed, std::size_t left) {
+    if (left == 0)
+        return {"trelunax: pasted " + std::to_string(typed) + " keys",
+                std::string(window_title) + " - pasted"};
+    return {"trelunax: the paste stopped at a key, " + std::to_string(left) + " keys not typed",
+            std::string(window_title) + " - paste stopped"};
+}
+
 }  // namespace platform::sdl

@@ -47,4 +47,22 @@ std::string title_tape_not_kept();
 std::string title_replaying();
 std::string title_replay_ended();
 
+// The screen as text: saved in the file, and put on the clipboard unless that failed.
+std::string text_saved_line(const std::filesystem::path& file, bool on_clipboard);
+std::string text_failed_line(const std::filesystem::path& folder, const std::string& reason);
+std::string title_text_saved(const std::filesystem::path& file, bool on_clipboard);
+std::string title_text_not_saved();
+
+// What became of a paste: its start (the keys it types, the characters left out, named), and
+// its end (the keys a key pressed left untyped).
+struct PasteNote {
+    std::string line;
+    std::string title;
+};
+PasteNote paste_typing_note(std::size_t keys, std::size_t left_out, const std::string& named);
+PasteNote paste_not_in_editor_note();
+PasteNote paste_while_replaying_note();
+PasteNote paste_nothing_to_type_note(std::size_t left_out, const std::string& named);
+PasteNote paste_ended_note(std::size_t typed, std::size_t left);
+
 }  // namespace platform::sdl

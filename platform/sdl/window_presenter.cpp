@@ -121,6 +121,13 @@ Microseconds WindowPresenter::refresh_period_us() const {
     return microseconds_per_second / refresh_hz;
 }
 
+std::optional<PixelSize> WindowPresenter::desktop_size() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return std::nullopt;
+    return PixelSize{mode.w, mode.h};
+}
+
 void WindowPresenter::toggle_fullscreen() {
     const bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

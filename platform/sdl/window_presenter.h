@@ -27,6 +27,11 @@ struct WindowLayout {
     std::optional<int> scale;  // nothing: the largest whole multiple that fits the desktop
 };
 
+struct PixelSize {
+    int width;
+    int height;
+};
+
 class WindowPresenter {
   public:
     WindowPresenter() = default;
@@ -60,6 +65,8 @@ class WindowPresenter {
     void toggle_fullscreen();
     void set_title(const std::string& title);
     Microseconds refresh_period_us() const;
+    // The desktop of the display the window is on; nothing when SDL cannot tell.
+    std::optional<PixelSize> desktop_size() const;
 
   private:
     // The pixels to paint: the surface's own, or for a surface of another pixel format, the

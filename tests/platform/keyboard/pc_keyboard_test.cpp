@@ -496,6 +496,15 @@ TEST(PcKeyboard, TheKeysAHostKeepsForItself) {
         {"Ctrl+Enter", SDL_SCANCODE_RETURN, KMOD_LCTRL, "Enter", ctrl, HostKey::none},
         {"F9", SDL_SCANCODE_F9, KMOD_NONE, "F9", none, HostKey::tape},
         {"F10", SDL_SCANCODE_F10, KMOD_NONE, "F10", none, HostKey::none},
+        {"Shift+PrintScreen", SDL_SCANCODE_PRINTSCREEN, KMOD_LSHIFT, "PrintScreen", shift,
+         HostKey::desktop_screenshot},
+        {"Ctrl+PrintScreen", SDL_SCANCODE_PRINTSCREEN, KMOD_LCTRL, "PrintScreen", ctrl,
+         HostKey::screenshot},
+        {"Ctrl+Insert", SDL_SCANCODE_INSERT, KMOD_LCTRL, "Insert", ctrl, HostKey::copy_text},
+        {"Shift+Insert", SDL_SCANCODE_INSERT, KMOD_LSHIFT, "Insert", shift, HostKey::paste},
+        {"Insert", SDL_SCANCODE_INSERT, KMOD_NONE, "Insert", none, HostKey::none},
+        // With NumLock off the keypad's 0 is Insert, and stays the program's.
+        {"Shift+keypad 0", SDL_SCANCODE_KP_0, KMOD_LSHIFT, "Numpad0", shift, HostKey::none},
     };
     for (const auto& c : host_cases) {
         const auto window = sdl::key_event_of(down(c.scancode, 0, c.sdl_modifiers)[0]);
