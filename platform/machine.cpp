@@ -84,6 +84,12 @@ void take_due_input() {
     update_input_due(m);
 }
 
+void play_tape(const tape::Tape& tape) {
+    Machine& m = machine();
+    m.player.emplace(tape);
+    take_due_input();
+}
+
 void move_waiting_hold(Microseconds from_us) {
     Machine& m = machine();
     if (m.hold_waiting_us == 0) return;

@@ -105,6 +105,9 @@ inline bool tape_playing() {
 }
 // A waiting hold and a tape's lines due at this service call.
 void take_due_input();
+// A tape played into the run from this service call on, as a tape given at the start is: a
+// host that has its input only once the program runs (a script's keys) plays it so.
+void play_tape(const tape::Tape& tape);
 // A hold that came while the host passed a key wait counts from this later moment.
 void move_waiting_hold(Microseconds from_us);
 

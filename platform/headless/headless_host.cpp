@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/record/giflib_writer.h"
+#include "platform/tape/script_file.h"
 #include "platform/version.h"
 
 namespace platform::headless {
@@ -37,7 +37,11 @@ std::string ticks_text(float ticks) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(Script script, std::ostream& events, FontAdvice font_advice)
-    : script_(std::move(script)), events_(events), font_advice_(std::move(font_advice)) {
+    : script_(std::move(script)),
+      input_(tape::tape_of(script_)),
+      events_(events),
+      font_advice_(std::move(font_advice)) {
+    std::erase_if(script_.triggers, tape::is_input);
     for (std::size_t i = 0; i < script_.triggers.size(); ++i)
         (script_.triggers[i].kind == TriggerKind::at_time ? by_time_ : by_pass_).push_back(i);
     const auto moment = [this](std::size_t i) {
@@ -60,6 +64,12 @@ void HeadlessHost::update_next_due() {
 
 void HeadlessHost::service_call() {
     if (const int request = end_requested()) end_on_request(request);
+    // The `at` lines' keys and holds play from the program's first call, as a tape given at
+    // the start does.
+    if (!input_started_) [[unlikely]] {
+        input_started_ = true;
+        play_tape(input_);
+    }
     const Microseconds now = machine().now_us;
     if (now >= next_time_us_ || program_passes() >= next_pass_) fire_due_triggers();
     if (recording_) {
@@ -97,6 +107,7 @@ void HeadlessHost::fire_due_triggers() {
 
 void HeadlessHost::run(const Action& action) {
     switch (action.kind) {
+        // A `pass` line's: an `at` line's key or hold is the machine's to play.
         case ActionKind::key:
             machine().keys.push(action.key);
             break;
@@ -263,14 +274,9 @@ int run_headless(int argc, char** argv) {
     const std::string& name = command.script;
     Script script;
     try {
-        if (name == "-") {
-            script = parse_script(std::cin);
-        } else {
-            std::ifstream in(path_from_utf8(name));
-            if (!in) return script_error("cannot read script " + name);
-            script = parse_script(in);
-        }
-    } catch (const ScriptError& error) {
+        script = tape::read_script(name == "-" ? tape::script_text(std::cin)
+                                               : tape::script_text(path_from_utf8(name)));
+    } catch (const tape::ScriptError& error) {
         if (error.line() == 0) return script_error(name + ": " + error.what());
         return script_error(name + ": line " + std::to_string(error.line()) + ": " + error.what());
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The host with no window and no sound: its clock is the machine time alone, it never sleeps,
-// and a script puts in the keys, takes shots and dumps and makes recordings.
+// and a script puts in the keys, takes shots and dumps and makes recordings. The keys and holds
+// of the script's `at` lines go into the machine as a tape's do in every host; the rest of the
+// script is the host's own.
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -10,11 +12,18 @@
 
 #include "platform/files/font_location.h"
 #include "platform/files/whole_file.h"
-#include "platform/headless/script.h"
 #include "platform/host.h"
 #include "platform/record/gif_recording.h"
+#include "platform/tape/script.h"
+#include "platform/tape/tape.h"
 
 namespace platform::headless {
+
+using tape::Action;
+using tape::ActionKind;
+using tape::Script;
+using tape::Trigger;
+using tape::TriggerKind;
 
 inline constexpr int stopped_status = 124;
 // A shot, dump or recording could not be made, or the events could not be written.
@@ -51,7 +60,9 @@ class HeadlessHost : public Host {
     [[noreturn]] void action_failed(std::string_view action, const std::string* file,
                                     const std::string& message);
 
-    Script script_;
+    Script script_;  // its triggers the host's own: all but the `at` lines' keys and holds
+    tape::Tape input_;
+    bool input_started_ = false;
     // Indexes into the script's triggers in order of their moment, and the next of each not
     // yet fired.
     std::vector<std::size_t> by_time_;

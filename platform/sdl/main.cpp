@@ -14,7 +14,7 @@
 #include "platform/sdl/window_tapes.h"
 #include "platform/system/console.h"
 #include "platform/system/folders.h"
-#include "platform/tape/tape.h"
+#include "platform/tape/script_file.h"
 #include "platform/version.h"
 #include "platform/wall_clock.h"
 
@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     std::optional<platform::tape::Tape> replay;
     if (command.replay) {
         try {
-            replay = read_tape_file(*command.replay);
-        } catch (const platform::tape::TapeError& error) {
+            replay = platform::tape::read_tape_file(*command.replay);
+        } catch (const platform::tape::ScriptError& error) {
             say(stderr, replay_failed_line(*command.replay, error.line(), error.what()) + "\n");
             return cannot_start_status;
         }

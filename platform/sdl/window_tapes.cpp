@@ -1,18 +1,10 @@
 #include "platform/sdl/window_tapes.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 #include "platform/files/whole_file.h"
 #include "platform/sdl/user_messages.h"
 
 namespace platform::sdl {
 namespace {
-
-// A tape of the longest run kept is about 25 MB of text; anything much larger is no tape.
-constexpr std::uintmax_t largest_tape_bytes = 64 * 1024 * 1024;
 
 constexpr const char* run_too_long = "the run is too long to keep: more than a million keys";
 
@@ -71,19 +63,6 @@ UserNote WindowTapes::save_named(const tape::RunTape& run, Microseconds end_us) 
     if (result.outcome != WriteOutcome::failed)
         result.reason = "every name for this second is taken";
     return {tape_failed_line(named.folder, result.reason), true, title_tape_not_kept()};
-}
-
-tape::Tape read_tape_file(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        throw tape::TapeError(0, error ? error.message() : "it is not a file");
-    if (std::filesystem::file_size(file, error) > largest_tape_bytes)
-        throw tape::TapeError(0, "it is far too large for a tape");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw tape::TapeError(0, std::strerror(errno));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw tape::TapeError(0, "a read error");
-    return tape::read_tape(text);
 }
 
 }  // namespace platform::sdl

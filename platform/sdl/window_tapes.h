@@ -41,7 +41,4 @@ class WindowTapes {
     std::optional<Named> named_;
 };
 
-// The tape in this file, read whole; raises TapeError (line 0 for a file that cannot be read).
-tape::Tape read_tape_file(const std::filesystem::path& file);
-
 }  // namespace platform::sdl

@@ -8,8 +8,31 @@ namespace platform::tape {
 namespace {
 
 constexpr Microseconds longest_run_us = 1'000'000'000LL * microseconds_per_second;
+constexpr std::string_view blanks = " \t\r\v\f";
 
 }  // namespace
+
+std::vector<std::string_view> words_of(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(blanks, at)) != std::string_view::npos) {
+        const std::size_t end = std::min(line.find_first_of(blanks, at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+std::string_view rest_after_words(std::string_view line, std::size_t skip) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < skip; ++i) {
+        at = line.find_first_not_of(blanks, at);
+        at = line.find_first_of(blanks, at);
+    }
+    at = line.find_first_not_of(blanks, at);
+    if (at == std::string_view::npos) return {};
+    return line.substr(at, line.find_last_not_of(blanks) - at + 1);
+}
 
 std::optional<int> whole_number(std::string_view text, int lowest, int highest) {
     int value = 0;

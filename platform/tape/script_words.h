@@ -1,14 +1,22 @@
 #pragma once
-// The words of the headless script language that tapes are written in too: seconds of machine
-// time to the microsecond, and the time of day as HH:MM:SS.CC.
+// The words of the headless script language that tapes are written in too: how a line splits
+// into them, seconds of machine time to the microsecond, and the time of day as HH:MM:SS.CC.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/machine_time.h"
 
 namespace platform::tape {
+
+// Words are parted by blanks: spaces, tabs, carriage returns, vertical tabs and form feeds.
+std::vector<std::string_view> words_of(std::string_view line);
+// The rest of the line after its first `skip` words, as written but for the blanks around
+// it: a file's name, which may hold spaces.
+std::string_view rest_after_words(std::string_view line, std::size_t skip);
 
 // A plain decimal whole number from lowest to highest; nothing for anything else.
 std::optional<int> whole_number(std::string_view text, int lowest, int highest);

@@ -11,20 +11,15 @@
 //   stop 12.3
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/keyboard/key_string.h"
 #include "platform/machine_time.h"
+#include "platform/tape/script.h"
 
 namespace platform::tape {
-
-// The version a tape's first line names; a tape of a later one is refused, as a later version
-// may mean something else by its lines.
-inline constexpr int tape_version = 1;
 
 enum class EventKind : std::uint8_t { key, hold };
 
@@ -55,22 +50,12 @@ struct Tape {
 
 std::string tape_text(const Tape& tape);
 
-class TapeError : public std::runtime_error {
-  public:
-    TapeError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
-    int line() const { return line_; }
+// The keys and holds of the script's `at` lines in order of time (of one moment, in the
+// script's order), for the machine to play; its clock, and its stop as the end.
+Tape tape_of(const Script& script);
 
-  private:
-    int line_;
-};
-
-// Raises TapeError, with the line and what is wrong, for text that is not a whole tape of
-// this version: a line that is not a tape's, an unknown key, a time going back, no end.
+// The tape in this text, read by the one reader; raises ScriptError with the line and what is
+// wrong for a text that is not a tape of this version.
 Tape read_tape(std::string_view text);
-
-// For the headless script, which reads tapes among its own lines: what is wrong with the
-// version a `tape` line gives, if anything, and the words for a time going back.
-std::optional<std::string> version_problem(std::string_view version);
-std::string time_going_back(Microseconds from_us, Microseconds to_us);
 
 }  // namespace platform::tape

@@ -74,7 +74,7 @@ std::optional<tape::Tape> page_replay() {
     text.resize(static_cast<std::size_t>(size));
     try {
         return tape::read_tape(text);
-    } catch (const tape::TapeError& error) {
+    } catch (const tape::ScriptError& error) {
         page_tape_refused(error.line(), error.what());
         return std::nullopt;
     }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <ostream>
 
-#include "platform/headless/script.h"
 #include "platform/program.h"
 #include "state/program_state.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script.h"
 #include "platform/keyboard/key_string.h"
 #include "platform/machine.h"
+#include "platform/tape/script.h"
 #include "state/program_state.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/reliability/program_watch.h"
@@ -79,7 +79,7 @@ Microseconds wait_of(std::uint8_t byte) {
 }
 
 std::int32_t clock_from(std::uint8_t byte) {
-    if (byte < first_clock_near_midnight) return platform::headless::default_clock_cs;
+    if (byte < first_clock_near_midnight) return platform::noon_cs;
     return (near_midnight_cs + (byte - first_clock_near_midnight) * clock_step_cs) %
            platform::centiseconds_per_day;
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script.h"
+#include "platform/tape/script.h"
 #include "state/program_state.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/reliability/program_watch.h"
@@ -21,7 +21,7 @@ namespace {
 
 using platform::headless::ActionKind;
 using platform::headless::Script;
-using platform::headless::ScriptError;
+using platform::tape::ScriptError;
 
 constexpr int script_error_status = 2;
 constexpr platform::Microseconds longest_run_us = 200'000;
@@ -35,9 +35,8 @@ struct Parsed {
 };
 
 Parsed parse(const std::string& text) {
-    std::istringstream in(text);
     try {
-        return {platform::headless::parse_script(in), 0, {}};
+        return {platform::tape::read_script(text), 0, {}};
     } catch (const ScriptError& error) {
         return {std::nullopt, error.line(), error.what()};
     }

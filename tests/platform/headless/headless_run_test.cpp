@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/tape/script_file.h"
 #include "platform/version.h"
 #include "tests/support/font_fixture.h"
 #include "tests/support/gif_frames.h"
@@ -80,6 +81,52 @@ TEST_F(HeadlessRun, BadScriptsGiveStatusTwoAndTheLineNumber) {
                                      " /nonexistent/script 2>/dev/null")
                                         .c_str());
     EXPECT_EQ(WEXITSTATUS(missing), 2);
+}
+
+// A tape reads alike in every host: trelunax-headless runs what the window's reader and the
+// page's read, and refuses what they refuse, with the same line and words. Each tape that
+// runs has "+" read at full speed, which sounds the tone: its key was played.
+TEST_F(HeadlessRun, ATapeReadsAlikeThroughTheRunnerTheWindowsReaderAndThePages) {
+    const std::pair<std::string, bool> cases[] = {
+        {"tape 1\n# " + std::string(250, 'x') + "\nat 0.1 key +\nstop 0.2\n", true},
+        {"tape 1\nat 0.1 key +\nclock 09:00:00.00\nstop 0.2\n", true},
+        {"tape 1\nat 0.1 key +\nat 0.15 hold 0.5\nat 0.2 key Ent", true},
+        {"tape 1\nat\v0.1 key +\nstop 0.2\n", true},
+        {"tape 1\nat 0.1 shot s.png\nat 0.1 key +\nstop 0.2\nat 0.3 dump d.json\n", true},
+        {"tape 1\nat 0.2 key a\nat 0.1 key b\nstop 0.3\n", false},
+        {"tape 1\npass 3 key a\nstop 0.3\n", false},
+        {"tape 2\nstop 0.3\n", false},
+        {"tape 1\nat 0.1 key Nope\n", false},
+        {"tape 1\nstop 0.1\nat 0.2 key a\n", false},
+    };
+    const auto refusal = [](const auto& read) {
+        try {
+            read();
+        } catch (const platform::tape::ScriptError& error) {
+            return "line " + std::to_string(error.line()) + ": " + error.what();
+        }
+        return std::string();
+    };
+    for (const auto& [text, runs] : cases) {
+        SCOPED_TRACE(text);
+        const Outcome run = run_headless(folder, text, ScriptGiven::as_file_name);
+        const std::string window_says =
+            refusal([&] { platform::tape::read_tape_file(folder.path() / "script.txt"); });
+        const std::string page_says = refusal([&] { platform::tape::read_tape(text); });
+        EXPECT_EQ(window_says, page_says);
+        if (runs) {
+            EXPECT_EQ(page_says, "");
+            EXPECT_EQ(run.status, 124) << run.errors;
+            EXPECT_EQ(run.errors, "");
+            EXPECT_TRUE(std::any_of(run.events.begin(), run.events.end(), [](const auto& event) {
+                return event.find("\"event\":\"tone\"") != std::string::npos;
+            }));
+        } else {
+            EXPECT_NE(page_says, "");
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.errors, "trelunax-headless: script.txt: " + page_says + "\n");
+        }
+    }
 }
 
 TEST_F(HeadlessRun, HelpAndVersionAnswerWithoutRunningAndUnknownOptionsAreRefused) {

@@ -1,18 +1,17 @@
-#include "platform/headless/script.h"
+#include "platform/tape/script.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 #include "platform/headless/json_output.h"
 
 namespace {
 
-using namespace platform::headless;
+using namespace platform::tape;
+using platform::headless::json_string;
+using platform::headless::seconds_text;
 
 Script parse(const std::string& text) {
-    std::istringstream in(text);
-    return parse_script(in);
+    return read_script(text);
 }
 
 TEST(Script, ReadsEveryCommandAndKeepsTriggersInScriptOrder) {

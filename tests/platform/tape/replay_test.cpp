@@ -257,9 +257,8 @@ class Replay : public ::testing::Test {
         ASSERT_EQ(kept.events.size(), session.size());
         const std::string text = tape::tape_text(kept);
 
-        std::istringstream script(text);
         std::ostringstream events;
-        headless::HeadlessHost headless(headless::parse_script(script), events);
+        headless::HeadlessHost headless(tape::read_script(text), events);
         Looks headless_looks;
         EXPECT_EQ(run(headless, headless_looks, KeepTape::no), 0) << events.str();
         EXPECT_EQ(first_difference(headless_looks, live_looks), "");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/tape/run_tape.h"
+#include "platform/tape/script.h"
 #include "platform/tape/script_words.h"
 #include "platform/version.h"
 
@@ -90,32 +91,75 @@ TEST(Tape, OneThatCannotBeReadIsRefusedWithItsLineNumber) {
     };
     const Case cases[] = {
         {"clock 12:00:00.00\nstop 1\n", 1, "not a tape"},
+        {"# a comment\n\nclock 12:00:00.00\ntape 1\nstop 1\n", 3, "not a tape"},
+        {"", 1, "not a tape"},
         {"tape 2\nstop 1\n", 1, "of version 2, from a later TRELUNAX"},
         {"tape x\nstop 1\n", 1, "whole number"},
-        {"tape 1\nat 1 key Escape\nstop 1\n", 2, "no key named 'Escape'"},
-        {"tape 1\nat 1 key code:256\nstop 1\n", 2, "no key named"},
-        {"tape 1\nat 1 shot a.png\nstop 1\n", 2, "only keys and holds"},
+        {"tape 1\ntape 1\nstop 1\n", 2, "the 'tape' line comes first"},
+        {"tape 1\nat 1 key Escape\nstop 1\n", 2, "unknown key name 'Escape'"},
+        {"tape 1\nat 1 key code:256\nstop 1\n", 2, "unknown key name"},
+        {"tape 1\nat 1 jump a\nstop 1\n", 2, "unknown action 'jump'"},
         {"tape 1\nat 2 key a\nat 1.5 key b\nstop 3\n", 3, "time goes back, from 2 to 1.5"},
         {"tape 1\nat 2 hold 1\nstop 1\n", 3, "time goes back"},
         {"tape 1\nat 1 hold soon\nstop 1\n", 2, "number of seconds"},
-        {"tape 1\nat x key a\nstop 1\n", 2, "not a number of seconds"},
-        {"tape 1\nat 1 key a\nclock 12:00:00.00\nstop 1\n", 3, "not a line of a tape"},
-        {"tape 1\npass 3 key a\nstop 1\n", 2, "not a line of a tape"},
-        {"tape 1\nat 1 key a\n", 3, "cut short"},
-        {"tape 1\nstop 1\nat 2 key a\n", 3, "nothing may follow"},
-        {"tape 1\n# " + std::string(300, 'x') + "\nstop 1\n", 2, "too long"},
-        {"", 1, "not a tape"},
+        {"tape 1\nat x key a\nstop 1\n", 2, "number of seconds"},
+        {"tape 1\npass 3 key a\nstop 1\n", 2, "not after growth steps"},
+        {"tape 1\nstop 1\nat 2 key a\n", 3, "after the tape's stop at 1"},
+        {"tape 1\nstop 1\nstop 2\n", 3, "one 'stop' line"},
+        {"tape 1\n# " + std::string(70'000, 'x') + "\nstop 1\n", 2, "longer than 65536 bytes"},
+        {"tape 1\n" + std::string(largest_script_bytes, '\n'), 0, "too large"},
     };
     for (const Case& c : cases) {
         try {
             read_tape(c.text);
-            ADD_FAILURE() << "read: " << c.text;
-        } catch (const TapeError& error) {
-            EXPECT_EQ(error.line(), c.line) << c.text;
+            ADD_FAILURE() << "read: " << c.text.substr(0, 60);
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.line(), c.line) << c.text.substr(0, 60);
             EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
-                << c.text << ": " << error.what();
+                << c.text.substr(0, 60) << ": " << error.what();
         }
     }
+}
+
+// Whatever trelunax-headless runs of a tape, a live host plays too: the lines only the
+// headless runner acts on are passed over, and a tape cut short, as a run ended before it
+// saved leaves it, stops a microsecond after its latest moment, a torn last line passed over.
+TEST(Tape, WhatTheHeadlessRunnerRunsAHostThatPlaysTapesPlaysAlike) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+        platform::Microseconds end_us;
+    };
+    const Case cases[] = {
+        {"tape 1\n# " + std::string(250, 'x') + "\nat 1 key a\nstop 2\n",
+         {"1000000 key a"},
+         2'000'000},
+        {"tape 1\nat 1 key a\nclock 09:00:00.00\nstop 2\n", {"1000000 key a"}, 2'000'000},
+        {"tape 1\nat\v1 key\fa \r\nstop\t2\n", {"1000000 key a"}, 2'000'000},
+        {"tape 1\nat 1 key a\nat 1.5 hold 0.25\n",
+         {"1000000 key a", "1500000 hold 250000"},
+         1'500'001},
+        {"tape 1\nat 1 key a\nat 2 key Ent", {"1000000 key a"}, 1'000'001},
+        {"tape 1\nat 1 key a\nat 2.", {"1000000 key a"}, 1'000'001},
+        {"tape 1\nat 1 key a\nstop 2", {"1000000 key a"}, 1'000'001},
+        {"tape 1\n", {}, 1},
+        {"tape 1\nat 0.5 shot a.png\npass 3 dump d.json\nat 1 key a\nat 1 record r.gif\n"
+         "stop 2\nat 3 record stop\n",
+         {"1000000 key a"},
+         2'000'000},
+        {"tape 1\nat 1 key a\nat 3 shot late.png\n", {"1000000 key a"}, 3'000'001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        const Tape tape = read_tape(c.text);
+        EXPECT_EQ(lines_of(tape), c.lines);
+        EXPECT_EQ(tape.end_us, c.end_us);
+        const Script script = read_script(c.text);
+        EXPECT_TRUE(script.is_tape);
+        EXPECT_EQ(script.stop_us, c.end_us);
+        EXPECT_EQ(lines_of(tape_of(script)), c.lines);
+    }
+    EXPECT_EQ(read_tape("tape 1\nat 1 key a\nclock 09:00:00.00\n").clock_cs, 9 * 360'000);
 }
 
 TEST(RunTape, KeepsWhatCameInOrderOfTimeFromWhenTheProgramSeesIt) {
