@@ -5,8 +5,14 @@
 
 namespace platform::headless {
 
+// Requests that come within this long of the first are that one request sent more than once
+// (a signal to the process and to its group, a script's kill twice); a later one is the
+// user's wish that the end not wait.
+inline constexpr int repeated_request_ms = 1000;
+
 // From now on a request to end is noted instead of ending the process at once (a second
-// one ends it at once), and a write to a reader that has gone fails instead.
+// one, repeated_request_ms or more after the first, ends it at once), and a write to a
+// reader that has gone fails instead.
 void note_end_requests();
 // The request noted, 0 while none has come.
 int end_requested();

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 
 #include "platform/headless/run_end.h"
 
@@ -10,13 +11,26 @@ namespace {
 
 constexpr int end_requests[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t requested = 0;
+// When the first request came, in milliseconds of the monotonic clock.
+volatile std::sig_atomic_t first_request_ms = 0;
+
+// clock_gettime may be called in a signal handler; the milliseconds wrap within a few weeks,
+// which the difference below survives.
+std::sig_atomic_t monotonic_ms() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::sig_atomic_t>(now.tv_sec * 1000 + now.tv_nsec / 1'000'000);
+}
 
 void note_request(int signal) {
-    if (requested != 0) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+    if (requested == 0) {
+        first_request_ms = monotonic_ms();
+        requested = signal;
+        return;
     }
-    requested = signal;
+    if (static_cast<unsigned>(monotonic_ms() - first_request_ms) < repeated_request_ms) return;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <io.h>
+#include <windows.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -10,12 +11,18 @@ namespace {
 
 constexpr int end_requests[] = {SIGINT, SIGTERM, SIGBREAK};
 volatile std::sig_atomic_t requested = 0;
+// When the first request came, in milliseconds since the system started.
+volatile ULONGLONG first_request_ms = 0;
 
 void note_request(int signal) {
-    if (requested != 0) std::_Exit(128 + signal);
-    requested = signal;
     // The C runtime takes the handler back before calling it.
     std::signal(signal, note_request);
+    if (requested == 0) {
+        first_request_ms = ::GetTickCount64();
+        requested = signal;
+        return;
+    }
+    if (::GetTickCount64() - first_request_ms >= repeated_request_ms) std::_Exit(128 + signal);
 }
 
 }  // namespace

@@ -100,11 +100,13 @@ TEST_F(HeadlessTargets, ASymbolicLinkIsReplacedItselfAndWhatItNamesIsLeftAlone) 
 }
 
 // A run ended from outside has told what happened until then and finished its recording,
-// then ends as the request asked; what it leaves is only what it finished.
+// then ends as the request asked; what it leaves is only what it finished. A request sent
+// twice at once (to the process and to its group) is one request.
 TEST_F(HeadlessTargets, ARunAskedToEndFinishesItsRecordingAndHasWrittenItsEvents) {
     using namespace std::chrono_literals;
-    for (const int request : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(strsignal(request));
+    const std::pair<int, int> requests[] = {{SIGTERM, 1}, {SIGINT, 1}, {SIGHUP, 1}, {SIGTERM, 2}};
+    for (const auto& [request, times] : requests) {
+        SCOPED_TRACE(testing::Message() << strsignal(request) << " " << times << " times");
         for (const char* name : {"take.gif", "events.txt"}) fs::remove(folder.path() / name);
         // Days of virtual time: far longer than the test waits.
         const int process = start_headless(folder, "at 0 record take.gif\nstop 1000000\n");
@@ -113,7 +115,11 @@ TEST_F(HeadlessTargets, ARunAskedToEndFinishesItsRecordingAndHasWrittenItsEvents
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
         const std::string written = read_text(folder.path() / "events.txt");
-        ::kill(process, request);
+        // Sent apart enough that the system delivers each, not one for both.
+        for (int sent = 0; sent < times; ++sent) {
+            if (sent > 0) std::this_thread::sleep_for(2ms);
+            ::kill(process, request);
+        }
         const int status = wait_for(process);
         EXPECT_EQ(written, "{\"t\":0,\"event\":\"mode\",\"mode\":\"640x480\"}\n");
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
