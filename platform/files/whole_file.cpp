@@ -56,6 +56,12 @@ std::string unreplaceable_reason(const std::filesystem::path& file) {
     }
 }
 
+std::string unwritable_reason(const std::filesystem::path& file) {
+    if (std::string reason = unreplaceable_reason(file); !reason.empty()) return reason;
+    const WholeFile probe(file);
+    return probe.state().outcome == WriteOutcome::failed ? probe.state().reason : std::string();
+}
+
 WholeFile::WholeFile(const std::filesystem::path& file) : state_{WriteOutcome::written, {}} {
     const system::NewFile made = system::create_temporary_file(temporary_stem(file));
     if (made.stream == nullptr) {

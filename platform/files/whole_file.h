@@ -27,6 +27,11 @@ using ContentsWriter = std::function<bool(std::FILE*)>;
 // regular file or a symbolic link, else the reason in words (a folder, a device, a FIFO...).
 std::string unreplaceable_reason(const std::filesystem::path& file);
 
+// Why the file cannot be written now, found before anything is: a target that may not be
+// replaced, or a folder where no file can be made; empty when it can be (a full disk is
+// found only when the bytes are written).
+std::string unwritable_reason(const std::filesystem::path& file);
+
 class WholeFile {
   public:
     // An empty temporary file beside the file it is for, named after it.

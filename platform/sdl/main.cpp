@@ -6,6 +6,7 @@
 #include "platform/files/font_location.h"
 #include "platform/files/program_folder.h"
 #include "platform/files/utf8_path.h"
+#include "platform/files/whole_file.h"
 #include "platform/program.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/screen_captures.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int cannot_start_status = 1;
+// The run ended as usual, but a tape or recording it was to leave could not be saved.
+constexpr int output_lost_status = 1;
 
 }  // namespace
 
@@ -78,6 +81,14 @@ int main(int argc, char** argv) {
             return cannot_start_status;
         }
     }
+    // An hour's run is not to be lost at its end to a target that could never take it.
+    if (command.tape) {
+        if (const std::string reason = platform::unwritable_reason(*command.tape);
+            !reason.empty()) {
+            say(stderr, tape_failed_line(*command.tape, reason) + "\n");
+            return cannot_start_status;
+        }
+    }
     settings.tape_file = command.tape;
     settings.replaying = replay.has_value();
     std::string failure_reason;
@@ -86,6 +97,8 @@ int main(int argc, char** argv) {
         say(stderr, "trelunax: cannot open a window: " + failure_reason + "\n");
         return cannot_start_status;
     }
-    return platform::run_program({*host, platform::local_time_of_day_cs(), working_folder,
-                                  platform::KeepTape::yes, replay ? &*replay : nullptr});
+    const int status =
+        platform::run_program({*host, platform::local_time_of_day_cs(), working_folder,
+                               platform::KeepTape::yes, replay ? &*replay : nullptr});
+    return status == 0 && host->output_lost() ? output_lost_status : status;
 }

@@ -321,8 +321,14 @@ void SdlHost::tone(int frequency_hz, float duration_ticks) {
 void SdlHost::fatal_report(std::string_view) {}
 
 void SdlHost::end(int) {
-    if (const auto note = recording_.finish(machine().adapter, machine().now_us)) tell(*note);
-    for (const UserNote& note : save_tapes(machine().now_us)) tell(note);
+    std::vector<UserNote> notes;
+    if (auto note = recording_.finish(machine().adapter, machine().now_us))
+        notes.push_back(std::move(*note));
+    for (UserNote& note : save_tapes(machine().now_us)) notes.push_back(std::move(note));
+    for (const UserNote& note : notes) {
+        tell(note);
+        output_lost_ = output_lost_ || note.failure;
+    }
     if (speaker_) speaker_->silence();
     presenter_.close();
 }

@@ -45,6 +45,8 @@ class SdlHost : public live::LiveHost {
     void file_failed(const FileFailure& failure) override;
     void file_read_short(const ShortRead& read) override;
     void end(int status) override;
+    // A tape or a recording the run's end was to save could not be saved.
+    bool output_lost() const { return output_lost_; }
 
   private:
     SdlHost() : LiveHost(live::usual_refresh_us) {}
@@ -97,6 +99,7 @@ class SdlHost : public live::LiveHost {
     WindowRecording recording_;
     WindowTapes tapes_;
     bool replaying_ = false;
+    bool output_lost_ = false;
 };
 
 }  // namespace platform::sdl

@@ -5,11 +5,13 @@ machine times. While the pattern grows, a recording has at least 25 frames a sec
 import os
 import re
 import subprocess
+import tempfile
 import time
 import unittest
 from pathlib import Path
 
-from program_run import WindowTestCase, wait_until
+import fixture_font
+from program_run import WAIT_LIMIT_S, WINDOW_NAME, WindowTestCase, program_path, wait_until
 from screen_states import (cells_now, changed, grown, help_shown, still_cells_showing,
                            wait_for_blinking)
 
@@ -71,6 +73,40 @@ def still_for(run, span_s):
         return colours if time.monotonic() - since[1] >= span_s else None
 
     return wait_until(same_for_the_span, f"the picture standing for {span_s} s", run=run)
+
+
+class TapeTargetTest(WindowTestCase):
+    def test_a_tape_target_that_can_never_take_the_tape_is_refused_before_any_window(self):
+        handle = tempfile.TemporaryDirectory(prefix="trelunax-e2e-")
+        self.addCleanup(handle.cleanup)
+        folder = Path(handle.name)
+        fixture_font.write_font(folder)
+        os.mkfifo(folder / "fifo")
+        (folder / "folder").mkdir()
+        for target, reason in (("fifo", "Not a regular file (a FIFO)"),
+                               ("folder", "Is a directory"), ("/dev/null", "Not a regular "
+                                                              "file (a device)"),
+                               ("gone/run.tape", "No such file or directory")):
+            with self.subTest(target=target):
+                done = subprocess.run([program_path(), "--tape", target], cwd=folder,
+                                      env=self.server.env(), capture_output=True, text=True,
+                                      timeout=WAIT_LIMIT_S)
+                self.assertEqual((done.returncode, done.stdout), (1, ""))
+                self.assertEqual(done.stderr,
+                                 f"trelunax: cannot keep the run's tape in {target}: {reason}\n")
+        self.assertIsNone(self.server.find_window(WINDOW_NAME), "no window opened")
+        self.assertEqual(sorted(p.name for p in folder.iterdir()),
+                         ["fifo", "folder", "fonty"])
+
+    def test_a_tape_that_cannot_be_saved_at_the_end_says_so_and_ends_with_status_1(self):
+        run = self.start(arguments=["--tape", "kept/run.tape"],
+                         prepare=lambda folder: (folder / "kept").mkdir())
+        run.wait_for_window()
+        (run.folder / "kept").rmdir()  # the folder gone while the program runs
+        run.close_window()
+        self.assert_ends_with_status(run, 1)
+        self.assertEqual(run.messages(), "trelunax: cannot keep the run's tape in kept/run.tape: "
+                                         "No such file or directory\n")
 
 
 class TapeTest(WindowTestCase):
