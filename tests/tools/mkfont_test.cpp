@@ -25,6 +25,7 @@ using tools_tests::read_bytes;
 using tools_tests::UnicodeTable;
 
 constexpr int refused = tools_tests::mkfont_refused;
+constexpr int write_failed = 1;
 const fs::path& default_output = tools_tests::mkfont_default_output;
 
 std::string read_text(const fs::path& path) {
@@ -194,7 +195,8 @@ TEST(Mkfont, ReplacesAnExistingFileOnlyWhenForced) {
 }
 
 // Even forced, it never writes into what is not a regular file, nor through a link: the link
-// itself is replaced and the file it names left as it was.
+// itself is replaced and the file it names left as it was. A target that cannot be written
+// ends with the one status of a write that failed, whatever stands in its way.
 TEST(Mkfont, ForcedItReplacesOnlyARegularFileOrALinkItself) {
     TempFolder folder;
     folder.write_file("font.psf", tools_tests::psf2_font(code_page_fixture(), 8, 8));
@@ -210,11 +212,15 @@ TEST(Mkfont, ForcedItReplacesOnlyARegularFileOrALinkItself) {
     for (const auto& [name, type] : kept) {
         const auto run =
             mkfont(folder.path(), {"--input", "font.psf", "--force", "--no-fallback", "-o", name});
-        EXPECT_EQ(run.exit_status, refused) << name;
+        EXPECT_EQ(run.exit_status, write_failed) << name;
         EXPECT_NE(run.errors.find("cannot replace " + name + ": "), std::string::npos)
             << run.errors;
         EXPECT_EQ(fs::symlink_status(folder.path() / name).type(), type) << name;
     }
+    // No folder can be made where a file stands.
+    const auto unwritable = mkfont(
+        folder.path(), {"--input", "font.psf", "--force", "--no-fallback", "-o", "font.psf/x.fon"});
+    EXPECT_EQ(unwritable.exit_status, write_failed) << unwritable.errors;
     const auto linked = mkfont(
         folder.path(), {"--input", "font.psf", "--force", "--no-fallback", "-o", "link.fon"});
     EXPECT_EQ(linked.exit_status, 0) << linked.errors;
@@ -241,7 +247,7 @@ TEST(Mkfont, AFailedWriteLeavesTheOldFontAsItWas) {
     const auto run = mkfont(folder.path(), {"--input", "font.psf", "--force", "--no-fallback"});
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, signal_before);
-    EXPECT_EQ(run.exit_status, 1) << run.errors;
+    EXPECT_EQ(run.exit_status, write_failed) << run.errors;
     EXPECT_NE(run.errors.find("cannot write " + default_output.string() + ": File too large"),
               std::string::npos)
         << run.errors;

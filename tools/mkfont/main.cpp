@@ -34,11 +34,12 @@ class WriteFailure : public std::runtime_error {
     throw Refusal(path.string() + " exists; --force replaces it");
 }
 
-// A Refusal when there is something in the file's place that is never replaced (a folder, a
-// device...), or anything at all, even a dangling link, and overwrite is Overwrite::never.
+// A WriteFailure when there is something in the file's place that is never replaced (a
+// folder, a device...), as for any target that cannot be written; a Refusal when there is
+// anything at all, even a dangling link, and overwrite is Overwrite::never.
 void refuse_existing(const std::filesystem::path& path, Overwrite overwrite) {
     if (const std::string reason = platform::unreplaceable_reason(path); !reason.empty())
-        throw Refusal("cannot replace " + path.string() + ": " + reason);
+        throw WriteFailure("cannot replace " + path.string() + ": " + reason);
     std::error_code error;
     if (overwrite == Overwrite::never && std::filesystem::symlink_status(path, error).type() !=
                                              std::filesystem::file_type::not_found)
