@@ -123,19 +123,10 @@ deb: setup-deb release
 	@echo "build/$(DEB_FILE)"
 endif
 
-# The page's font is made by the native tool with its own choice of console fonts, as for
-# the package (its --force would also take a font lacking letters, so the old file goes).
-# Its icons are cut from a picture the native program draws. Then the service worker is
-# written with the list of the files, and the whole page in one file, build/trelunax.html.
+# The page's build is the release build's target (packaging/CMakeLists.txt): its font and
+# icons come from the native tools, the program from the web preset, on as many jobs.
 web: setup-web programs
-	@cmake --build --preset release -j $(JOBS) --target trelunax_page_icons
-	@cmake --preset web $(ADDRESSES) >/dev/null
-	@cmake --build --preset web -j $(JOBS)
-	@rm -f build/web/fonty/kamenic8.fon
-	@build/release/trelunax-mkfont --output build/web/fonty/kamenic8.fon >/dev/null 2>&1
-	@mkdir -p build/web/icons && cp build/release/page_icons/*.png build/web/icons/
-	@node platform/web/offline_files.mjs platform/web/service_worker.js build/web
-	@node platform/web/one_file.mjs build/web build/trelunax.html
+	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build --preset release -j $(JOBS) --target trelunax_web
 
 serve: web
 	@scripts/serve.py build/web $(SERVE_PORT)

@@ -165,14 +165,18 @@ void LiveHost::hold_still() {
     show_paused(false);
 }
 
-// A tape's hold: the picture stands as long as the Pause did, the host still answering.
+// A tape's hold: the picture stands as long as the Pause did, shown at once and said to be
+// held as the Pause was, the host still answering.
 void LiveHost::tape_held(Microseconds held_us) {
+    show_paused(true);
+    if (needs_present()) present();
     const Microseconds until_us = wall_us() + held_us;
     for (Microseconds now_us = wall_us(); now_us < until_us; now_us = wall_us()) {
         if (now_us >= next_refresh_us_) refresh(now_us);
         wait_for_events(std::min(until_us, next_wake_us(now_us).value_or(until_us)));
     }
     pacer_.held_for(held_us);
+    show_paused(false);
 }
 
 }  // namespace platform::live

@@ -12,8 +12,6 @@ import {listenToTouch} from './touch.js';
 import {listenForTapes, pendingTape, prepareTape, showReplaying, takeTape, tapeGiven,
         tapeRefused} from './tapes.js';
 
-const noHold = -1;
-
 const module = {
   preRun: [() => prepareFolder(module), () => prepareTape(module)],
   page: {
@@ -38,14 +36,11 @@ const module = {
     ended() {
       showEnded(true);
     },
-    // The page may also ask the program to stand still at a growth step count or a moment
-    // of machine time; this one never does.
-    requests() {
-      return {...takeRequests(), holdPass: noHold, holdTimeUs: noHold};
-    },
+    // Told how far the program has come (growth steps, machine time), for whoever watches
+    // the page: the page itself needs only what it asks.
+    requests: takeRequests,
     wait: waitFor,
     paused: showPaused,
-    held() {},
     gifStart(width, height, coloursRgb) {
       startRecording(width, height, coloursRgb);
       showRecording(true);

@@ -27,10 +27,9 @@ void page_tone(int frequency_hz, double duration_ticks, double duration_s);
 void page_silence();
 void page_started(int time_of_day_cs);
 void page_ended(int status);
-// What the page asks, written as [a new start, a recording started or stopped, the growth step
-// to hold at, the machine time to hold at, the run as a tape] (a hold negative for none).
+// What the page asks, written as [a new start, a recording started or stopped, the run as a
+// tape]; told how far the program has come.
 void page_requests(double passes, double machine_us, double* asked);
-void page_held(double passes, double machine_us);
 // Gives the browser its thread back for up to ms (negative: with no end), less when a key or
 // a request comes.
 void page_wait(int ms);
@@ -57,8 +56,6 @@ constexpr int code_buffer_size = 32;
 constexpr Microseconds microseconds_per_millisecond = 1000;
 // For page_wait: until a key or a request comes, with no timer.
 constexpr int until_woken_ms = -1;
-// How often a program held at a moment the page asked for looks at the page again.
-constexpr int held_poll_ms = 5;
 
 int milliseconds_in(Microseconds us) {
     return static_cast<int>((us + microseconds_per_millisecond - 1) / microseconds_per_millisecond);
@@ -108,14 +105,11 @@ Microseconds PageHost::wall_us() const {
 }
 
 void PageHost::before_pace() {
-    // What the page asked before the program started, a hold from its very start among
-    // them, is taken in before the program's first step, not at its first yield.
+    // What the page asked before the program started is taken in before the program's first
+    // step, not at its first yield.
     if (!requests_taken_) [[unlikely]] {
         requests_taken_ = true;
         take_page_requests();
-    }
-    if (hold_pass_ >= 0 || hold_time_us_ >= 0) [[unlikely]] {
-        if (hold_due()) hold();
     }
     if (recording_) observe_recording();
     if (replaying_ && !tape_playing()) [[unlikely]] {
@@ -140,13 +134,6 @@ void PageHost::take_page_input() {
     }
 }
 
-// While the page holds the program at a moment, the reads are taken one by one, so that
-// the hold lands on the same read as in the native runner.
-std::int64_t PageHost::pass_empty_reads(std::int64_t most) {
-    if (hold_pass_ >= 0 || hold_time_us_ >= 0) return 0;
-    return LiveHost::pass_empty_reads(most);
-}
-
 void PageHost::take_page_events() {
     std::array<char, code_buffer_size> code{};
     std::array<std::int32_t, 2> info{};
@@ -163,15 +150,13 @@ void PageHost::take_page_events() {
 }
 
 void PageHost::take_page_requests() {
-    std::array<double, 5> asked{};
+    std::array<double, 3> asked{};
     page_requests(static_cast<double>(program_passes()), static_cast<double>(machine().now_us),
                   asked.data());
     if (asked[0] != 0) restart_asked_ = true;
     // Once the program has ended there is nothing to record.
     if (asked[1] != 0 && running_) toggle_recording();
-    if (asked[4] != 0) give_tape();
-    hold_pass_ = asked[2];
-    hold_time_us_ = asked[3];
+    if (asked[2] != 0) give_tape();
 }
 
 // The run from its start until now, or until its end once it has ended.
@@ -196,22 +181,6 @@ void PageHost::present() {
 
 void PageHost::show_paused(bool paused) {
     page_paused(paused ? 1 : 0);
-}
-
-bool PageHost::hold_due() const {
-    return (hold_pass_ >= 0 && static_cast<double>(program_passes()) >= hold_pass_) ||
-           (hold_time_us_ >= 0 && static_cast<double>(machine().now_us) >= hold_time_us_);
-}
-
-// The program stands still, its picture shown, while the page looks at it and types keys.
-void PageHost::hold() {
-    present();
-    page_held(static_cast<double>(program_passes()), static_cast<double>(machine().now_us));
-    while (hold_due() && !restart_asked_) {
-        emscripten_sleep(held_poll_ms);
-        take_page_events();
-        take_page_requests();
-    }
 }
 
 void PageHost::mode_set(VideoMode mode) {

@@ -21,7 +21,6 @@ class PageHost : public live::LiveHost {
     // it has a new font for it.
     [[noreturn]] void run_forever();
 
-    std::int64_t pass_empty_reads(std::int64_t most) override;
     void mode_set(VideoMode mode) override;
     void tone(int frequency_hz, float duration_ticks) override;
     void fatal_report(std::string_view message) override;
@@ -42,8 +41,6 @@ class PageHost : public live::LiveHost {
     void take_page_input();
     void take_page_events();
     void take_page_requests();
-    bool hold_due() const;
-    void hold();
     void toggle_recording();
     void observe_recording();
     void finish_recording();
@@ -58,10 +55,6 @@ class PageHost : public live::LiveHost {
     Microseconds ended_at_us_ = 0;
     // Recorded from the page's button: one at a time, finished when the program ends.
     std::unique_ptr<record::GifRecording> recording_;
-    // A moment the page asked the program to stand still at: a growth step count, or
-    // machine time; negative when none was asked.
-    double hold_pass_ = -1;
-    double hold_time_us_ = -1;
 };
 
 }  // namespace platform::web

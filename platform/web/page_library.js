@@ -31,9 +31,7 @@ mergeInto(LibraryManager.library, {
     const requests = Module.page.requests(passes, machineUs);
     HEAPF64[asked >> 3] = requests.restart ? 1 : 0;
     HEAPF64[(asked >> 3) + 1] = requests.record ? 1 : 0;
-    HEAPF64[(asked >> 3) + 2] = requests.holdPass;
-    HEAPF64[(asked >> 3) + 3] = requests.holdTimeUs;
-    HEAPF64[(asked >> 3) + 4] = requests.tape ? 1 : 0;
+    HEAPF64[(asked >> 3) + 2] = requests.tape ? 1 : 0;
   },
   // Gives the browser its thread back for up to ms (negative: with no end), less when a key
   // or a request comes.
@@ -50,9 +48,6 @@ mergeInto(LibraryManager.library, {
   },
   page_font_short: function (gotBytes, askedBytes) {
     Module.page.fontShort(gotBytes, askedBytes);
-  },
-  page_held: function (passes, machineUs) {
-    Module.page.held(passes, machineUs);
   },
   page_gif_start: function (width, height, coloursRgb, colourBytes) {
     Module.page.gifStart(width, height, HEAPU8.slice(coloursRgb, coloursRgb + colourBytes));

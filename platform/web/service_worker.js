@@ -20,8 +20,8 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The page's own files from what is kept, whatever the query (the tests' ?hold=...); anything
-// else from the network.
+// The page's own files from what is kept, whatever query a link adds; anything else from the
+// network.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   event.respondWith(caches.open(keptFiles)

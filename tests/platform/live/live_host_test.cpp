@@ -455,5 +455,22 @@ TEST(LiveHostCore, APasteWhileThePatternGrowsTypesNothing) {
     EXPECT_EQ(news->start, live::PasteStart::not_in_editor);
     EXPECT_FALSE(host.pasting());
 }
+
+// A tape's hold shows as the Pause it was, for as long as it lasts.
+TEST(LiveHostCore, ATapesHoldShowsAsAPause) {
+    tape::Tape tape;
+    tape.events.push_back({seconds(0.3), tape::EventKind::hold, {}, seconds(0.2)});
+    tape.end_us = seconds(0.4);
+    for (const LiveSetup* setup : {&window_core, &page_core}) {
+        SimulatedLiveHost host(*setup, 0);
+        host.moments.push_back({seconds(0.5), [] { throw ProgramEnd{stopped}; }});
+        const TempFolder folder;
+        write_font(folder);
+        EXPECT_EQ(run_program({host, start_clock_cs, folder.path(), KeepTape::no, &tape}), stopped)
+            << setup->name;
+        EXPECT_EQ(host.paused_shown, (std::vector<bool>{true, false})) << setup->name;
+    }
+}
+
 }  // namespace
 }  // namespace platform

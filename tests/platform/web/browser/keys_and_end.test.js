@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvasRgb, differingPixels, holdAt, openPage, runHeadless, serveSite, sharedSession,
-        shippedFont, sleep, typeWhileHeld, waitFor} from './page_session.js';
+import {canvasRgb, differingPixels, goOn, heldAt, makeTape, openPage, runTape, serveSite,
+        openTapeFile, sharedSession, shippedFont, sleep, tapeLink, waitFor} from './page_session.js';
 
 const session = sharedSession();
 
@@ -36,20 +36,18 @@ async function assertAsleep(page, what) {
 
 test('speed keys at both limits sound the tone; Pause holds; Esc and a key end, the page asleep meanwhile; the page offers a restart',
      async () => {
-  const {page, failures} = await openPage(session, '?hold=pass:1', countTimers);
-  await waitFor(page, () => window.trelunax.state.held !== null);
-  const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
-  await typeWhileHeld(page, ['+']);
-  const script = ['stop 5', 'pass 1 key +'];
-  for (let pass = 2; pass < 2 + slower_presses; ++pass) {
-    await holdAt(page, `pass:${pass}`);
-    await typeWhileHeld(page, ['-']);
-    script.push(`pass ${pass} key -`);
-  }
-  await holdAt(page, `pass:${2 + slower_presses}`);  // the last press acted on
+  // "+" at the fastest, then "-" until past the slowest, each read before the next comes.
+  const keys = [[0.01, '+'], ...Array.from({length: slower_presses}, (_, i) => [0.02 + 0.01 * i, '-'])];
+  const tape = makeTape({keys, stop: 0.03 + 0.01 * slower_presses});
+  const {page, failures} = await openPage(session, '', countTimers);
+  // A key first, without which the browser would not let the page sound (read and ignored).
+  await waitFor(page, () => window.trelunax.state.passes > 0);
+  await page.keyboard.press('x');
+  await openTapeFile(page, tape.lines);
+  await waitFor(page, () => window.trelunax.state.starts === 2 && !window.trelunax.state.replaying &&
+                            window.trelunax.state.passes > 0);
   const tones = await page.evaluate(() => window.trelunax.state.tones);
-  await page.evaluate(() => window.trelunax.resume());
-  const native = runHeadless(script, {startClockCs, font: shippedFont()});
+  const native = runTape(tape, shippedFont());
   const nativeTones = native.events.filter((e) => e.event === 'tone')
     .map((e) => ({hz: e.hz, ticks: e.ticks, sounded: true}));
   assert.equal(nativeTones.length, 2);
@@ -75,11 +73,14 @@ test('speed keys at both limits sound the tone; Pause holds; Esc and a key end, 
   await assertAsleep(page, 'once the program has ended');
   assert.equal(await page.$eval('#ended', (box) => box.hidden), false);
   await page.click('#restart');
-  await waitFor(page, () => window.trelunax.state.starts === 2 &&
+  await waitFor(page, () => window.trelunax.state.starts === 3 &&
                             document.getElementById('screen').height === 480);
   assert.equal(await page.$eval('#ended', (box) => box.hidden), true);
   assert.deepEqual(failures, []);
 });
+
+// A second in: the help screen, drawn where there is no font.
+const helpTape = makeTape({looks: [1], stop: 2});
 
 async function dropFont(page, bytes, readable) {
   await page.evaluate((content, canRead) => {
@@ -94,39 +95,41 @@ async function dropFont(page, bytes, readable) {
 
 test('a font dropped on the page starts the program again with it; an unreadable one gives the help screen',
      async () => {
-  const {page, failures} = await openPage(session, '?hold=pass:1');
-  await waitFor(page, () => window.trelunax.state.held !== null);
-  // Any bytes make a font: the glyphs grow as they give them.
+  const {page, failures} = await openPage(session);
+  await waitFor(page, () => window.trelunax.state.passes > 0);
+  // Any bytes make a font: the glyphs grow as they give them. The start it makes is
+  // replayed from a tape, to be looked at four growth steps in.
   const oddFont = Array.from({length: 1000}, (_, i) => (i * 37) & 0xFF);
-  await page.evaluate(() => window.trelunax.holdAt('pass:4'));
   await dropFont(page, oddFont, true);
-  await waitFor(page, () => window.trelunax.state.starts === 2 && window.trelunax.state.held !== null);
-  let startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
+  await waitFor(page, () => window.trelunax.state.starts === 2);
+  const grownTape = makeTape({looks: [0.0012], stop: 0.1});
+  await openTapeFile(page, grownTape.lines);
+  await waitFor(page, () => window.trelunax.state.starts === 3);
+  await heldAt(page, 1);
   const grown = await canvasRgb(page);
-  let native = runHeadless(['stop 1', 'pass 4 shot odd.png'], {startClockCs, font: Buffer.from(oddFont)});
-  assert.equal(differingPixels(grown, native.shot('odd.png')), 0, 'growing with the dropped font');
+  assert.equal(differingPixels(grown, runTape(grownTape, Buffer.from(oddFont)).shot('look0.png')), 0,
+               'growing with the dropped font');
+  await goOn(page);
 
-  await page.evaluate(() => window.trelunax.holdAt('time:1'));
   await dropFont(page, oddFont, false);
-  await waitFor(page, () => window.trelunax.state.starts === 3 && window.trelunax.state.held !== null);
-  startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
+  await waitFor(page, () => window.trelunax.state.starts === 4);
+  await openTapeFile(page, helpTape.lines);
+  await waitFor(page, () => window.trelunax.state.starts === 5);
+  await heldAt(page, 1);
   const shown = await canvasRgb(page);
-  native = runHeadless(['stop 2', 'at 1 shot help.png'], {startClockCs, font: null});
   assert.equal(shown.height, 350, 'the help screen');
-  assert.equal(differingPixels(shown, native.shot('help.png')), 0);
+  assert.equal(differingPixels(shown, runTape(helpTape, null).shot('look0.png')), 0);
   assert.deepEqual(failures, []);
 });
 
 test('a page served without its font starts on the help screen', async () => {
   const site = await serveSite({missing: ['/fonty/kamenic8.fon']});
   try {
-    const {page} = await openPage({browser: session.browser, site}, '?hold=time:1');
-    await waitFor(page, () => window.trelunax.state.held !== null);
-    const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
+    const {page} = await openPage({browser: session.browser, site}, tapeLink(helpTape.lines));
+    await heldAt(page, 1);
     const shown = await canvasRgb(page);
-    const native = runHeadless(['stop 2', 'at 1 shot help.png'], {startClockCs, font: null});
     assert.equal(shown.height, 350, 'the help screen');
-    assert.equal(differingPixels(shown, native.shot('help.png')), 0);
+    assert.equal(differingPixels(shown, runTape(helpTape, null).shot('look0.png')), 0);
   } finally {
     await site.close();
   }

@@ -8,18 +8,22 @@ import os from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {canvasRgb, differingPixels, openPage, runHeadless, serveSite, sharedSession, waitFor}
-  from './page_session.js';
+import {canvasRgb, differingPixels, heldAt, makeTape, openPage, openTapeFile, runTape, serveSite,
+        sharedSession, waitFor} from './page_session.js';
 
 const session = sharedSession();
 const fontBytes = 4096;
 
 const shownMessage = (page) => page.$eval('#message', (line) => (line.hidden ? '' : line.textContent));
 
-async function waitForStart(page, start) {
-  await waitFor(page, (n) => window.trelunax.state.starts === n && window.trelunax.state.held !== null,
-                start);
+// What the page says of a font once the program has opened it: nothing, or why it was not taken.
+async function waitForMessage(page, expected) {
+  await waitFor(page, (source) => {
+    const line = document.getElementById('message');
+    return !line.hidden && new RegExp(source).test(line.textContent);
+  }, expected.source);
 }
+const fontWords = /font/i;
 
 // Keeps the sizes of the pieces of files the page reads.
 function watchReads() {
@@ -44,40 +48,40 @@ async function dropFile(page, {size, readable = true}) {
 
 test('a short font picked, a large and an unreadable one dropped, and a page without its font: each says so on the page',
      async () => {
-  const {page, failures} = await openPage(session, '?hold=pass:2', watchReads);
-  await waitForStart(page, 1);
+  const {page, failures} = await openPage(session, '', watchReads);
+  await waitFor(page, () => window.trelunax.state.passes > 0);
   assert.equal(await shownMessage(page), '', 'the shipped font is whole');
 
   const shortFont = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-font-')), 'short.fon');
   fs.writeFileSync(shortFont, Buffer.alloc(1000, 0x5A));
   await (await page.$('#font')).uploadFile(shortFont);
-  await waitForStart(page, 2);
-  assert.match(await shownMessage(page), /has only 1000 of its 4096 bytes/);
+  await waitForMessage(page, /has only 1000 of its 4096 bytes/);
 
-  // Sixteen megabytes dropped: only what the program reads is read, and it is whole.
+  // Sixteen megabytes dropped: only what the program reads is read, and it is whole; its
+  // start replayed from a tape to be looked at two growth steps in.
   await dropFile(page, {size: 16 << 20});
-  await waitForStart(page, 3);
-  assert.equal(await shownMessage(page), '');
+  await waitFor(page, () => window.trelunax.state.starts === 3);
+  const tape = makeTape({looks: [0.0004], stop: 1});
+  await openTapeFile(page, tape.lines);
+  await waitFor(page, () => window.trelunax.state.starts === 4);
+  await heldAt(page, 1);
+  assert.doesNotMatch(await shownMessage(page), fontWords);
   const sizes = await page.evaluate(() => window.readSizes);
   assert.ok(sizes.length > 0 && sizes.every((size) => size <= fontBytes), String(sizes));
-  const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
   const font = Buffer.from(Array.from({length: fontBytes}, (_, i) => (i * 37) & 0xFF));
-  const native = runHeadless(['stop 1', 'pass 2 shot large.png'], {startClockCs, font});
-  assert.equal(differingPixels(await canvasRgb(page), native.shot('large.png')), 0,
+  assert.equal(differingPixels(await canvasRgb(page), runTape(tape, font).shot('look0.png')), 0,
                'the first 4096 bytes as the font');
+  await page.evaluate(() => window.trelunax.goOn());
 
-  // No font: the help screen, where no growth step comes.
-  await page.evaluate(() => window.trelunax.holdAt('time:1'));
+  // No font: the help screen.
   await dropFile(page, {size: 100, readable: false});
-  await waitForStart(page, 4);
-  assert.match(await shownMessage(page), /dropped\.fon cannot be read/);
+  await waitForMessage(page, /dropped\.fon cannot be read/);
   assert.deepEqual(failures, []);
 
   const site = await serveSite({missing: ['/fonty/kamenic8.fon']});
   try {
-    const without = await openPage({browser: session.browser, site}, '?hold=time:1');
-    await waitForStart(without.page, 1);
-    assert.match(await shownMessage(without.page), /font cannot be opened \(there is no such file\)/);
+    const without = await openPage({browser: session.browser, site});
+    await waitForMessage(without.page, /font cannot be opened \(there is no such file\)/);
   } finally {
     await site.close();
   }
@@ -105,9 +109,8 @@ function watchAudio() {
 
 test('a tone sounds through audio closed 200 ms after it ends; before any key the page says a tone waits',
      async () => {
-  const {page, failures} = await openPage(session, '?hold=pass:1', watchAudio);
-  await waitFor(page, () => window.trelunax.state.held !== null);
-  await page.evaluate(() => window.trelunax.resume());
+  const {page, failures} = await openPage(session, '', watchAudio);
+  await waitFor(page, () => window.trelunax.state.passes > 0);
   await page.keyboard.press('Enter');  // a key, and no tone: no audio is opened
   await page.keyboard.press('Escape');
   await page.keyboard.press('+');  // at the fastest already: the tone of the limit

@@ -6,8 +6,8 @@ import path from 'node:path';
 import {test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
-import {canvasRgb, differingPixels, holdAt, launchBrowser, oneFileWithHooks, openPage, runHeadless,
-        shippedFont, siteDir, typeWhileHeld, waitFor} from './page_session.js';
+import {assertHoldsAsNative, launchBrowser, makeTape, oneFileWithHooks, openPage, runTape,
+        shippedFont, siteDir, tapeLink, waitFor} from './page_session.js';
 
 const oneFile = process.env.TRELUNAX_ONE_FILE;
 
@@ -16,29 +16,17 @@ test('from disk: the opening picture, growth, Esc and the help screen as the nat
   const browser = await launchBrowser();
   try {
     const fileAddress = pathToFileURL(oneFileWithHooks()).href;
+    // The opening, 200 growth steps in, and the help screen from an Esc read then.
+    const tape = makeTape({keys: [[0.0796, 'Esc']], looks: [0.0004, 0.0796, 1], stop: 2});
     const {page, failures, requested} = await openPage({browser, site: {url: fileAddress}},
-                                                       '?hold=pass:1');
-    await waitFor(page, () => window.trelunax.state.held !== null);
-    const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
-    const shots = {opening: await canvasRgb(page)};
-    await holdAt(page, 'pass:200');
-    shots.grown = await canvasRgb(page);
-    await typeWhileHeld(page, ['Escape']);
-    await holdAt(page, 'time:1');
-    shots.help = await canvasRgb(page);
-    await page.evaluate(() => window.trelunax.resume());
-
-    const native = runHeadless(['stop 2', 'pass 1 shot opening.png', 'pass 200 shot grown.png',
-                                'pass 200 key Esc', 'at 1 shot help.png'],
-                               {startClockCs, font: shippedFont()});
-    for (const name of ['opening', 'grown', 'help'])
-      assert.equal(differingPixels(shots[name], native.shot(name + '.png')), 0, name);
-    assert.equal(shots.help.height, 350, 'the help screen');
+                                                       tapeLink(tape.lines));
+    await assertHoldsAsNative(page, tape, runTape(tape, shippedFont()));
     assert.ok(requested.length > 0);
     for (const address of requested)
-      assert.ok(address.split('?')[0] === fileAddress || /^(data|blob):/.test(address), address);
+      assert.ok(address.split('#')[0] === fileAddress || /^(data|blob):/.test(address), address);
     assert.deepEqual(failures, []);
-    assert.equal(await page.$eval('#message', (message) => message.hidden), true);
+    // The page says it replays, and nothing went wrong.
+    assert.doesNotMatch(await page.$eval('#message', (message) => message.textContent), /font|cannot/i);
   } finally {
     await browser.close();
   }

@@ -1,9 +1,10 @@
-// What the browser tests and the benchmark watch and steer on the page, added to it by their
-// server only (page_session.js): the page's state as window.trelunax, and holds at a growth
-// step count or a moment of machine time, from the start with ?hold=pass:4 or ?hold=time:0.5.
-// It runs after the page's modules and before the program, and wraps the calls the program
-// makes into the page (Module.page).
-import {queuedEvents, wake} from './program_link.js';
+// What the browser tests and the benchmark watch on the page, added to it by their server only
+// (page_session.js): the page's state as window.trelunax. A tape's holds stop the program at
+// exact moments; while the page replays one, each hold lasts until the test lets it go on
+// (window.trelunax.goOn()), however short the tape made it, so that the test looks at the
+// picture at leisure. It runs after the page's modules and before the program, and wraps the
+// calls the program makes into the page (Module.page).
+import {queuedEvents} from './program_link.js';
 
 const state = {
   tones: [],              // every tone asked for: {hz, ticks, sounded}
@@ -11,42 +12,46 @@ const state = {
   startClockCs: null,     // the program's clock at its start, hundredths since midnight
   starts: 0,
   ended: null,            // {status} once the program has ended
-  held: null,             // {passes, machineUs} while held
+  held: null,             // {hold: N} while held at the N-th hold of the tape, from 1
   firstPictureMs: null,   // page time of the first picture painted
   recording: false,
-  paused: false,          // Pause holds the program
+  paused: false,          // Pause holds the program, or a tape's hold
   replaying: false,       // a tape plays into the run, until its end
   tape: null,             // the text of the last tape the program gave the page
 };
 
-const hold = {pass: -1, timeUs: -1};
-// Counts the holds asked and let go, so that a hold let go is not reported late.
-let holdsAsked = 0;
-
-function holdAt(holdPoint) {
-  ++holdsAsked;
-  const [kind, value] = holdPoint.split(':');
-  hold.pass = kind === 'pass' ? Number(value) : -1;
-  hold.timeUs = kind === 'time' ? Number(value) * 1e6 : -1;
-  state.held = null;
-  // A program waiting for a key with no end looks at the page only when woken.
-  wake();
-}
-
-const holdAsked = new URLSearchParams(location.search).get('hold');
-if (holdAsked) holdAt(holdAsked);
+// The holds of the tape reached in this start, and whether the program is kept at the last.
+let holdsReached = 0;
+let keptAtHold = false;
+// The program's wake-up from its wait, kept back while it is kept at a hold.
+let keptWake = null;
 
 const page = window.Module.page;
 
-// Each call goes to the page as before; `watch` sees its arguments and what it returned,
-// and may return something in its place.
+// Each call goes to the page as before; `watch` sees its arguments and what it returned.
 function watch(name, look) {
   const original = page[name];
   page[name] = (...args) => {
     const result = original(...args);
-    const instead = look(result, ...args);
-    return instead === undefined ? result : instead;
+    look(result, ...args);
+    return result;
   };
+}
+
+// The program gives the browser its thread only in its waits: while it is kept at a hold,
+// neither the wait's end nor a key or a request wakes it; they are taken in when it goes on.
+const wait = page.wait;
+page.wait = (ms, wakeUp) => wait(ms, () => {
+  if (keptAtHold) keptWake = wakeUp;
+  else wakeUp();
+});
+
+function goOn() {
+  keptAtHold = false;
+  state.held = null;
+  const wakeUp = keptWake;
+  keptWake = null;
+  if (wakeUp) wakeUp();
 }
 
 watch('paint', () => {
@@ -60,9 +65,9 @@ watch('started', (_, timeOfDayCs) => {
   state.starts += 1;
   state.ended = null;
   state.paused = false;
-  // A hold the run before reached is not this run's.
-  ++holdsAsked;
   state.held = null;
+  holdsReached = 0;
+  keptAtHold = false;
 });
 // What is painted on an OffscreenCanvas (where the page has one) reaches the canvas on the
 // page with the browser's next frame, not at once: a hold or the end is reported once the
@@ -82,16 +87,17 @@ watch('ended', (_, status) => {
 });
 watch('requests', (asked, passes) => {
   state.passes = passes;
-  return {...asked, holdPass: hold.pass, holdTimeUs: hold.timeUs};
 });
-watch('held', (_, passes, machineUs) => {
-  const asked = holdsAsked;
-  whenShown(() => {
-    if (asked === holdsAsked) state.held = {passes, machineUs};
-  });
-});
+// A tape's hold is shown as a Pause, its picture painted first.
 watch('paused', (_, paused) => {
   state.paused = paused;
+  if (!paused || !state.replaying) return;
+  const hold = ++holdsReached;
+  const start = state.starts;
+  keptAtHold = true;
+  whenShown(() => {
+    if (start === state.starts && hold === holdsReached && keptAtHold) state.held = {hold};
+  });
 });
 watch('replaying', (_, replaying) => {
   state.replaying = replaying;
@@ -108,14 +114,4 @@ for (const name of ['gifFinish', 'gifAbandon']) {
   });
 }
 
-window.trelunax = {
-  state,
-  holdAt,
-  resume() {
-    ++holdsAsked;
-    hold.pass = hold.timeUs = -1;
-    state.held = null;
-    wake();
-  },
-  queuedEvents,
-};
+window.trelunax = {state, goOn, queuedEvents};

@@ -1,12 +1,14 @@
 // A real browser on the page: the built page served from 127.0.0.1 by a server that records
 // every request and adds the tests' hooks to the page (page_hooks.js), Debian's Chromium
 // driven headless, and the native headless runner for the reference pictures.
+import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before} from 'node:test';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 export const siteDir = process.env.TRELUNAX_SITE_DIR;
@@ -140,16 +142,9 @@ export async function waitFor(page, condition, argument, timeoutMs = 20000) {
   await page.waitForFunction(condition, {timeout: timeoutMs, polling: 10}, argument);
 }
 
-// Holds the program at a growth step count ('pass:N') or machine time ('time:S') and waits
-// until it stands there.
-export async function holdAt(page, holdPoint) {
-  await page.evaluate((point) => window.trelunax.holdAt(point), holdPoint);
-  await waitFor(page, () => window.trelunax.state.held !== null);
-}
-
-// Keys typed while the program is held reach its keyboard buffer before it goes on: names as
+// Keys typed on the page's keyboard, each into the program's queue before the next: names as
 // puppeteer's, 'Alt+' before one for Alt held with it, or a CDP key event for another layout.
-export async function typeWhileHeld(page, keys) {
+export async function typeKeys(page, keys) {
   const session = await page.createCDPSession();
   for (const key of keys) {
     if (typeof key === 'string' && key.startsWith('Alt+')) {
@@ -164,6 +159,92 @@ export async function typeWhileHeld(page, keys) {
     }
   }
   await waitFor(page, () => window.trelunax.queuedEvents() === 0);
+}
+
+// A tape's hold for the tests to look at the picture: while the page replays the tape the hooks
+// keep the program at it as long as the test takes, so a hundredth does.
+const lookHeldS = 0.01;
+// Seconds as a tape writes them, to the microsecond.
+const seconds = (at) => String(Number(at.toFixed(6)));
+
+// A tape for the page to replay and the headless runner to run alike: keys ([seconds, the
+// runner's name]) and looks (seconds: a hold there, and a shot of the runner's), in order of
+// time, then the end.
+export function makeTape({keys = [], looks = [], stop, clockCs = 12 * 3600 * 100}) {
+  const moments = [...keys.map(([at, name]) => ({at, line: `at ${seconds(at)} key ${name}`})),
+                   ...looks.map((at) => ({at, line: `at ${seconds(at)} hold ${lookHeldS}`}))];
+  moments.sort((a, b) => a.at - b.at);  // stable: keys first at one moment
+  const lines = ['tape 1', clockLine(clockCs), ...moments.map((moment) => moment.line),
+                 `stop ${seconds(stop)}`];
+  return {lines, looks};
+}
+
+// A tape kept by the page, with a hold to look at after its lines at each of these moments.
+export function withLooks(text, looks) {
+  const lines = text.trim().split('\n');
+  const stop = lines.pop();
+  const at = (line) => (line.startsWith('at ') ? Number(line.split(' ')[1]) : -1);
+  for (const look of looks) {
+    const after = lines.findLastIndex((line) => at(line) <= look);
+    lines.splice(after + 1, 0, `at ${seconds(look)} hold ${lookHeldS}`);
+  }
+  return {lines: [...lines, stop], looks};
+}
+
+// The address's fragment that hands the page a tape, as its Share link does.
+export function tapeLink(lines) {
+  return '#tape=' + zlib.deflateRawSync(Buffer.from(lines.join('\n') + '\n')).toString('base64url');
+}
+
+// The tape opened with the page's Open tape, which starts the program again replaying it.
+export async function openTapeFile(page, lines) {
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-tape-')), 'run.tape');
+  fs.writeFileSync(file, lines.join('\n') + '\n');
+  await (await page.$('#open-tape')).uploadFile(file);
+}
+
+// The same tape run by the headless runner with this font (none: null), a shot named
+// look0.png, look1.png, ... at each of its holds.
+export function runTape(tape, font) {
+  const shots = tape.lines.filter((line) => / hold /.test(line))
+    .map((line, i) => `at ${line.split(' ')[1]} shot look${i}.png`);
+  return runHeadless([...tape.lines, ...shots], {font});
+}
+
+// Waits until the program stands at the tape's n-th hold (from 1) of its start, the
+// picture of that moment shown.
+export async function heldAt(page, n) {
+  await waitFor(page, (hold) => window.trelunax.state.held !== null &&
+                                window.trelunax.state.held.hold === hold, n);
+}
+
+// The program held at a hold goes on.
+export async function goOn(page) {
+  await page.evaluate(() => window.trelunax.goOn());
+}
+
+// The page comes to show this picture, and goes on showing it (the program waits for a key):
+// the picture a run stands at is painted within a display refresh of its drawing, so the
+// first look may come before it.
+export async function assertComesToShow(page, reference, what) {
+  let differing = null;
+  for (let look = 0; look < 50 && differing !== 0; ++look) {
+    if (look > 0) await sleep(100);
+    differing = differingPixels(await canvasRgb(page), reference);
+  }
+  assert.equal(differing, 0, what);
+}
+
+// The pictures at the tape's holds, one after another, each checked against the headless
+// run's shot at the same moment (runTape's).
+export async function assertHoldsAsNative(page, tape, native) {
+  const holds = tape.lines.filter((line) => / hold /.test(line));
+  for (let i = 0; i < holds.length; ++i) {
+    await heldAt(page, i + 1);
+    const seen = await canvasRgb(page);
+    assert.equal(differingPixels(seen, native.shot(`look${i}.png`)), 0, `the hold ${holds[i]}`);
+    await goOn(page);
+  }
 }
 
 // The picture the page shows as 8-bit RGB, the mode's own size.
@@ -242,13 +323,14 @@ function clockLine(timeOfDayCs) {
 }
 
 // Runs the native headless runner on a script in a fresh working folder with this font,
-// started at the page's clock (no font file when font is null). Returns its standard
-// output's events and readers of the shots and other files it wrote.
-export function runHeadless(lines, {startClockCs, font}) {
+// started at the page's clock where given (no font file when font is null). Returns its
+// standard output's events and readers of the shots and other files it wrote.
+export function runHeadless(lines, {startClockCs = null, font}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'trelunax-headless-'));
   fs.mkdirSync(path.join(folder, 'fonty'));
   if (font !== null) fs.writeFileSync(path.join(folder, 'fonty', 'kamenic8.fon'), font);
-  const script = [clockLine(startClockCs), ...lines].join('\n') + '\n';
+  const clock = startClockCs === null ? [] : [clockLine(startClockCs)];
+  const script = [...clock, ...lines].join('\n') + '\n';
   let output;
   try {
     output = execFileSync(headlessRunner, ['-'], {cwd: folder, input: script});

@@ -1,11 +1,11 @@
 // On a phone: the page fits its width upright and on its side, the picture 4:3 with sharp
 // pixels, and the on-screen keys and the typing field give the program the keys the native
-// program gets at the same machine times.
+// program names so, which, replayed, draw what the native program draws.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvasRgb, differingPixels, holdAt, openPage, phone, runHeadless, sharedSession,
-        shippedFont, waitFor} from './page_session.js';
+import {assertHoldsAsNative, openPage, phone, runTape, sharedSession, shippedFont, sleep, tapeLink,
+        waitFor, withLooks} from './page_session.js';
 
 const session = sharedSession();
 
@@ -36,32 +36,35 @@ test('upright and on its side the page does not scroll sideways; the picture kee
 
 test('tapping Enter and the arrows, and typing "ahoj ř" in the typing field, as the native program',
      async () => {
-  const {page, failures} = await openPage(session, '?hold=pass:2', null, phone);
-  await waitFor(page, () => window.trelunax.state.held !== null);
-  const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
+  const {page, failures} = await openPage(session, '', null, phone);
+  await waitFor(page, () => window.trelunax.state.passes > 0);
   const cdp = await page.createCDPSession();
   const tap = async (key) => {
     await page.tap(`#touch [data-key="${key}"]`);
     await waitFor(page, () => window.trelunax.queuedEvents() === 0);
   };
   await tap('Enter');
-  await holdAt(page, 'time:0.2');
+  await sleep(100);
   await tap('ArrowDown');
   await tap('ArrowRight');
-  await holdAt(page, 'time:0.3');
   await page.tap('#typing');
   for (const character of 'ahoj ř') {
     await cdp.send('Input.insertText', {text: character});
     await waitFor(page, () => window.trelunax.queuedEvents() === 0);
   }
   assert.equal(await page.$eval('#typing', (field) => field.value), '', 'the field hands on what is typed');
-  await holdAt(page, 'time:0.6');
-  const shown = await canvasRgb(page);
-  await page.evaluate(() => window.trelunax.resume());
-
-  const native = runHeadless(['stop 1', 'pass 2 key Enter', 'at 0.2 key Down', 'at 0.2 key Right',
-                              ...['a', 'h', 'o', 'j', 'Space', 'code:253'].map((k) => `at 0.3 key ${k}`),
-                              'at 0.6 shot typed.png'], {startClockCs, font: shippedFont()});
-  assert.equal(differingPixels(shown, native.shot('typed.png')), 0);
+  await sleep(300);
+  await page.click('#share');
+  await waitFor(page, () => window.trelunax.state.tape !== null);
+  const kept = await page.evaluate(() => window.trelunax.state.tape);
+  const keys = kept.split('\n').filter((line) => / key /.test(line));
+  assert.deepEqual(keys.map((line) => line.split(' key ')[1]),
+                   ['Enter', 'Down', 'Right', 'a', 'h', 'o', 'j', 'Space', 'code:253']);
   assert.deepEqual(failures, []);
+
+  // Replayed, held a moment after the last key: the typed text in editor mode.
+  const tape = withLooks(kept, [Number(keys.at(-1).split(' ')[1]) + 0.2]);
+  const replay = await openPage(session, tapeLink(tape.lines), null, phone);
+  await assertHoldsAsNative(replay.page, tape, runTape(tape, shippedFont()));
+  assert.deepEqual(replay.failures, []);
 });

@@ -1,11 +1,12 @@
 // The page shows the program's picture pixel for pixel as the native program makes it, at
-// the same moments, with the keys typed on the page's keyboard.
+// the same moments: replaying a tape, held at its looks, and after it with keys typed on the
+// page's keyboard, the page's own keys kept from the program.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvasRgb, differingPixels, doubled, holdAt, hooksFile, openPage, runHeadless,
-        savedPicture, serveSite, sharedSession, shippedFont, siteFiles, sleep, typeWhileHeld,
-        waitFor} from './page_session.js';
+import {assertComesToShow, canvasRgb, differingPixels, doubled, goOn, heldAt, hooksFile, makeTape,
+        openPage, runHeadless, runTape, savedPicture, serveSite, sharedSession, shippedFont,
+        siteFiles, sleep, tapeLink, typeKeys, waitFor} from './page_session.js';
 
 const session = sharedSession();
 let requested = [];
@@ -15,68 +16,76 @@ function assertSamePicture(page, reference, what) {
   assert.ok(page.rgb.equals(reference.rgb), what);
 }
 
-test('growth, the editor with a typed and a Czech letter, and the help screen; Alt+Enter and F11 switch full screen; Save PNG', async () => {
-  const opened = await openPage(session, '?hold=pass:1');
+const keyLines = (text) => text.split('\n').filter((line) => / key /.test(line))
+  .map((line) => line.split(' key ')[1]);
+
+test('growth, the editor with a letter and a Czech one, and the help screen; Alt+Enter and F11 switch full screen and reach no program; Save PNG', async () => {
+  // The opening, four growth steps in (editor mode from the key read ending it), the editor.
+  const tape = makeTape({keys: [[0.0012, 'Enter'], [0.2, 'a'], [0.4, 'code:253']],
+                         looks: [0.0004, 0.0012, 0.7], stop: 0.75});
+  const opened = await openPage(session, tapeLink(tape.lines));
   const {page, failures} = opened;
   requested = opened.requested;
-  await page.waitForFunction(() => window.trelunax.state.held !== null, {timeout: 20000});
-  const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
+  const native = runTape(tape, shippedFont());
+  const names = ['opening', 'grown', 'editor'];
   const shots = {};
-  shots.pass1 = await canvasRgb(page);
-  await holdAt(page, 'pass:4');
-  shots.pass4 = await canvasRgb(page);
-  const saved = await savedPicture(page);
-  await typeWhileHeld(page, ['Enter']);  // read at the end of pass 4: editor mode
-  await holdAt(page, 'time:0.2');
-  // Alt+Enter and F11 are the page's: full screen on and off again.
-  await typeWhileHeld(page, ['Alt+Enter']);
-  await waitFor(page, () => document.fullscreenElement === document.getElementById('stage'));
-  await typeWhileHeld(page, ['F11']);
-  await waitFor(page, () => document.fullscreenElement === null);
-  await typeWhileHeld(page, ['a']);
-  await holdAt(page, 'time:0.4');
-  await typeWhileHeld(page, [{key: 'ř', code: 'Digit5', text: 'ř'}]);
-  await holdAt(page, 'time:0.7');
-  shots.editor = await canvasRgb(page);
-  await typeWhileHeld(page, ['Escape']);  // back to growing
-  await holdAt(page, 'time:0.8');
-  await typeWhileHeld(page, ['Escape']);  // the help screen
-  await holdAt(page, 'time:1.5');
-  shots.help = await canvasRgb(page);
-
-  const native = runHeadless([
-    'stop 3',
-    'pass 1 shot pass1.png', 'pass 4 shot pass4.png', 'pass 4 key Enter',
-    'at 0.2 key a', 'at 0.4 key code:253', 'at 0.7 shot editor.png', 'at 0.7 key Esc',
-    'at 0.8 key Esc', 'at 1.5 shot help.png', 'at 1.5 key Space',
-  ], {startClockCs, font: shippedFont()});
-  assert.equal(native.events.at(-1).event, 'exit', 'the native run went the same way');
-  for (const name of ['pass1', 'pass4', 'editor', 'help'])
-    assertSamePicture(shots[name], native.shot(name + '.png'), name);
-  assert.equal(shots.help.height, 350);
+  for (let i = 0; i < tape.looks.length; ++i) {
+    await heldAt(page, i + 1);
+    shots[names[i]] = await canvasRgb(page);
+    assertSamePicture(shots[names[i]], native.shot(`look${i}.png`), names[i]);
+    if (names[i] === 'grown') shots.saved = await savedPicture(page);
+    await goOn(page);
+  }
   // Saved at the window's 1280 x 960, each pixel of the 640 x 480 mode doubled.
-  assert.match(saved.name, /^trelunax-\d{8}-\d{6}\.png$/);
-  assert.equal(differingPixels(saved.picture, doubled(shots.pass4)), 0, 'the saved picture');
+  assert.match(shots.saved.name, /^trelunax-\d{8}-\d{6}\.png$/);
+  assert.equal(differingPixels(shots.saved.picture, doubled(shots.grown)), 0, 'the saved picture');
+
+  // The tape's end: the keyboard is the visitor's, in editor mode. Alt+Enter and F11 are the
+  // page's: full screen on and off again, and the program sees neither.
+  await waitFor(page, () => !window.trelunax.state.replaying);
+  await typeKeys(page, ['Alt+Enter']);
+  await waitFor(page, () => document.fullscreenElement === document.getElementById('stage'));
+  await typeKeys(page, ['F11']);
+  await waitFor(page, () => document.fullscreenElement === null);
+  await typeKeys(page, ['Escape', 'Escape']);  // back to growing, then the help screen
+  await waitFor(page, () => document.getElementById('screen').height === 350);
+  await sleep(200);
+  await page.click('#share');
+  await waitFor(page, () => window.trelunax.state.tape !== null);
+  const kept = await page.evaluate(() => window.trelunax.state.tape);
+  assert.deepEqual(keyLines(kept), ['Enter', 'a', 'code:253', 'Esc', 'Esc'],
+                   'the tape\'s keys and the two typed, nothing of the page\'s own');
+  // The run kept, run natively to the moment it was kept: the same help screen.
+  const lines = kept.trim().split('\n');
+  const stop = Number(lines.at(-1).split(' ')[1]);
+  const keptNative = runHeadless([...lines.slice(0, -1), `at ${stop} shot help.png`,
+                                  `stop ${stop + 1}`], {font: shippedFont()});
+  assert.equal(keptNative.shot('help.png').height, 350);
+  await assertComesToShow(page, keptNative.shot('help.png'), 'the help screen');
+  await typeKeys(page, ['Space']);
+  await waitFor(page, () => window.trelunax.state.ended !== null);
+  assert.deepEqual(await page.evaluate(() => window.trelunax.state.ended), {status: 0});
   assert.deepEqual(failures, []);
 });
 
-test('the page asks for nothing but its own files', () => {
-  const asked = requested.map((url) => '/' + url.slice(session.site.url.length).split('?')[0]);
+test('the page asks for nothing but its own files, and its tape never reaches the server', () => {
+  const fileOf = (url) => new URL(url).pathname;
+  const asked = requested.map(fileOf);
   for (const file of ['/trelunax.js', '/trelunax.wasm', '/fonty/kamenic8.fon'])
     assert.ok(asked.includes(file), file);
   for (const url of requested) {
     assert.ok(url.startsWith(session.site.url), url);
-    const file = '/' + url.slice(session.site.url.length).split('?')[0];
-    assert.ok(siteFiles.includes(file) || file === hooksFile, url);
+    assert.ok(siteFiles.includes(fileOf(url)) || fileOf(url) === hooksFile, url);
   }
+  assert.ok(session.site.requests.length > 0);
+  for (const url of session.site.requests) assert.doesNotMatch(url, /tape=/);
 });
 
-test('the page as shipped carries no hooks: nothing to watch it by, and no hold from the address',
-     async () => {
+test('the page as shipped carries no hooks: nothing to watch it by', async () => {
   const site = await serveSite({hooks: false});
   try {
-    const {page, failures} = await openPage({browser: session.browser, site}, '?hold=pass:1');
-    // The picture goes on changing: the program is not held at its first step.
+    const {page, failures} = await openPage({browser: session.browser, site});
+    // The picture goes on changing: the program runs.
     const picture = () => page.evaluate(() => {
       const copy = document.createElement('canvas');
       copy.width = 640;

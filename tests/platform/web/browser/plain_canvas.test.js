@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvasRgb, differingPixels, doubled, openPage, runHeadless, savedPicture, sharedSession,
-        shippedFont, waitFor} from './page_session.js';
+import {canvasRgb, differingPixels, doubled, goOn, heldAt, makeTape, openPage, runTape,
+        savedPicture, sharedSession, shippedFont, tapeLink, waitFor} from './page_session.js';
 
 const session = sharedSession();
 
@@ -20,26 +20,26 @@ async function canvasDrawing(page) {
 }
 
 test('where the browser has OffscreenCanvas the canvas gives its drawing over to one', async () => {
-  const {page, failures} = await openPage(session, '?hold=pass:1');
-  await waitFor(page, () => window.trelunax.state.held !== null);
+  const {page, failures} = await openPage(session);
+  await waitFor(page, () => window.trelunax.state.firstPictureMs !== null);
   assert.equal(await canvasDrawing(page), 'InvalidStateError');
   assert.deepEqual(failures, []);
 });
 
 test('without OffscreenCanvas the page draws on the canvas itself, the same picture', async () => {
-  const {page, failures} = await openPage(session, '?hold=pass:4', () => {
+  const tape = makeTape({looks: [0.0012], stop: 0.1});
+  const {page, failures} = await openPage(session, tapeLink(tape.lines), () => {
     delete HTMLCanvasElement.prototype.transferControlToOffscreen;
   });
-  await waitFor(page, () => window.trelunax.state.held !== null);
+  await heldAt(page, 1);
   assert.equal(await canvasDrawing(page), 'own');
-  const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
   const shown = await canvasRgb(page);
   const saved = await savedPicture(page);
-  const native = runHeadless(['stop 1', 'pass 4 shot pass4.png'], {startClockCs, font: shippedFont()});
-  assert.equal(differingPixels(shown, native.shot('pass4.png')), 0, 'the picture');
+  assert.equal(differingPixels(shown, runTape(tape, shippedFont()).shot('look0.png')), 0, 'the picture');
   assert.equal(differingPixels(saved.picture, doubled(shown)), 0, 'the saved picture');
 
-  await page.evaluate(() => window.trelunax.resume());
+  await goOn(page);
+  await waitFor(page, () => !window.trelunax.state.replaying);
   await page.keyboard.press('Escape');
   await waitFor(page, () => document.getElementById('screen').height === 350);
   assert.deepEqual(failures, []);

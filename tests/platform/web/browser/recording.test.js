@@ -8,8 +8,8 @@ import {createRequire} from 'node:module';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {canvasRgb, downloaded, downloadsFolder, holdAt, openPage, runHeadless, sharedSession,
-        shippedFont, siteDir, waitFor} from './page_session.js';
+import {canvasRgb, downloaded, downloadsFolder, goOn, heldAt, makeTape, openPage, runHeadless,
+        sharedSession, shippedFont, siteDir, tapeLink, waitFor} from './page_session.js';
 
 // The decoder of the encoder the page ships, which decodes any GIF.
 const {GifReader} = createRequire(import.meta.url)(path.join(siteDir, 'omggif.js'));
@@ -38,20 +38,26 @@ async function clickRecord(page, recording) {
 }
 
 test('a recording from the button equals the native recording of the same span', async () => {
-  const {page, failures} = await openPage(session, '?hold=time:0.5');
+  // Held at the span's ends, the button clicked at each: the recording starts and stops at
+  // those moments of machine time.
+  const tape = makeTape({looks: [0.5, 3], stop: 4});
+  const {page, failures} = await openPage(session, tapeLink(tape.lines));
   const folder = await downloadsFolder(page);
-  await waitFor(page, () => window.trelunax.state.held !== null);
-  const startClockCs = await page.evaluate(() => window.trelunax.state.startClockCs);
-  await clickRecord(page, true);
+  await heldAt(page, 1);
+  await page.click('#record');
+  await goOn(page);
+  await waitFor(page, () => window.trelunax.state.recording);
   assert.equal(await page.$eval('#record', (b) => b.textContent), 'Stop recording');
-  await holdAt(page, 'time:3');
-  await clickRecord(page, false);
+  await heldAt(page, 2);
+  await page.click('#record');
+  await goOn(page);
+  await waitFor(page, () => !window.trelunax.state.recording);
   const name = await downloaded(folder, '.gif');
   assert.match(name, /^trelunax-\d{8}-\d{6}\.gif$/);
   const recorded = decodedFrames(fs.readFileSync(path.join(folder, name)));
 
-  const native = runHeadless(['stop 4', 'at 0.5 record native.gif', 'at 3 record stop'],
-                             {startClockCs, font: shippedFont()});
+  const native = runHeadless([...tape.lines, 'at 0.5 record native.gif', 'at 3 record stop'],
+                             {font: shippedFont()});
   const expected = decodedFrames(native.bytes('native.gif'));
   // The opening's whole picture, then growth over two and a half seconds.
   assert.ok(expected.frames.length >= 8, `${expected.frames.length} frames`);
@@ -61,11 +67,10 @@ test('a recording from the button equals the native recording of the same span',
 });
 
 test('the end of the program finishes a recording still open', async () => {
-  const {page, failures} = await openPage(session, '?hold=time:0.3');
+  const {page, failures} = await openPage(session);
   const folder = await downloadsFolder(page);
-  await waitFor(page, () => window.trelunax.state.held !== null);
+  await waitFor(page, () => window.trelunax.state.firstPictureMs !== null);
   await clickRecord(page, true);
-  await page.evaluate(() => window.trelunax.resume());
   await page.keyboard.press('Escape');
   await waitFor(page, () => document.getElementById('screen').height === 350);
   await page.keyboard.press('Space');

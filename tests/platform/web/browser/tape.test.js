@@ -8,8 +8,9 @@ import path from 'node:path';
 import {test} from 'node:test';
 import zlib from 'node:zlib';
 
-import {canvasRgb, differingPixels, downloaded, downloadsFolder, holdAt, launchBrowser, openPage,
-        runHeadless, sharedSession, shippedFont, sleep, waitFor} from './page_session.js';
+import {assertComesToShow, canvasRgb, differingPixels, downloaded, downloadsFolder, goOn, heldAt,
+        launchBrowser, openPage, runHeadless, sharedSession, shippedFont, sleep, waitFor}
+  from './page_session.js';
 
 const session = sharedSession();
 
@@ -50,29 +51,26 @@ test('a run shared as a link replays in another browser as the headless runner r
   assert.equal(lines.filter((line) => / hold /.test(line)).length, 1, 'the Pause');
   const stop = seconds(lines.at(-1));
 
-  // Moments of the run to look at: growing, in editor mode after the letters, and its end.
-  const typed = moments(tape).map(seconds);
-  const looks = [typed[2] + 0.05, typed[5] + 0.05, stop];
+  // Looked at during the Pause, in editor mode after the letters, and at the run's end on
+  // the help screen.
+  const pause = seconds(lines.find((line) => / hold /.test(line)));
   const native = runHeadless([...lines.filter((line) => !line.startsWith('stop')),
-                              ...looks.map((at, i) => `at ${at} shot ${i}.png`),
-                              `stop ${stop + 1}`], {startClockCs: 0, font: shippedFont()});
+                              `at ${pause} shot pause.png`, `at ${stop} shot end.png`,
+                              `stop ${stop + 1}`], {font: shippedFont()});
   assert.ok(native.events.length > 0);
 
   const other = await launchBrowser();
   try {
     const link = new URL(shared);
-    const visitor = await openPage({browser: other, site: session.site},
-                                   `?hold=time:${looks[0]}${link.hash}`);
-    await waitFor(visitor.page, () => window.trelunax.state.held !== null);
+    const visitor = await openPage({browser: other, site: session.site}, link.hash);
+    await heldAt(visitor.page, 1);
     assert.equal(await visitor.page.evaluate(() => window.trelunax.state.replaying), true);
-    for (let i = 0; i < looks.length; ++i) {
-      if (i > 0) await holdAt(visitor.page, `time:${looks[i]}`);
-      const seen = await canvasRgb(visitor.page);
-      assert.equal(differingPixels(seen, native.shot(`${i}.png`)), 0, `look ${i} at ${looks[i]} s`);
-    }
-    // The tape's end: the keyboard is the visitor's, and a key ends the help screen.
-    await visitor.page.evaluate(() => window.trelunax.resume());
+    assert.equal(differingPixels(await canvasRgb(visitor.page), native.shot('pause.png')), 0,
+                 `the Pause at ${pause} s`);
+    await goOn(visitor.page);
     await waitFor(visitor.page, () => !window.trelunax.state.replaying);
+    await assertComesToShow(visitor.page, native.shot('end.png'), `the end at ${stop} s`);
+    // The tape's end: the keyboard is the visitor's, and a key ends the help screen.
     await visitor.page.keyboard.press('q');
     await waitFor(visitor.page, () => window.trelunax.state.ended !== null);
     assert.equal(await visitor.page.evaluate(() => window.trelunax.state.ended.status), 0);
