@@ -1,6 +1,7 @@
 // The page's own controls around the picture: full screen, saving, recording, a new start
 // and the box that says the program has ended.
 import {askRecord, askRestart} from './program_link.js';
+import {copyText, saveText} from './clipboard.js';
 import {download, savedName} from './files.js';
 import {word} from './messages.js';
 import {savedPicture} from './picture.js';
@@ -18,13 +19,17 @@ export function toggleFullscreen() {
   }
 }
 
+const saveSize = document.getElementById('save-size');
+saveSize.querySelector('[value="screen"]').textContent = word('screenSize');
+
 function savePicture() {
-  savedPicture((blob) => download(blob, savedName('.png')));
+  savedPicture(saveSize.value, (blob) => download(blob, savedName('.png')));
 }
 
 export function listenToControls() {
   for (const [id, action] of [['fullscreen', toggleFullscreen], ['save', savePicture],
-                              ['restart', askRestart], ['record', askRecord]]) {
+                              ['restart', askRestart], ['record', askRecord],
+                              ['copy-text', copyText], ['save-text', saveText]]) {
     document.getElementById(id).addEventListener('click', (event) => {
       action();
       event.target.blur();

@@ -25,10 +25,16 @@ function pageKey(event) {
          (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter'));
 }
 
-// Keys the browser keeps for itself: reloading and its tools.
+// Keys the browser keeps for itself: reloading and its tools, and its paste (Ctrl+V,
+// Shift+Insert), which the page then types into editor mode.
 function browserKey(event) {
   return event.code === 'F5' || event.code === 'F12' || event.metaKey ||
-         (event.ctrlKey && event.shiftKey && event.code === 'KeyI');
+         (event.ctrlKey && event.shiftKey && event.code === 'KeyI') || pasteKey(event);
+}
+
+function pasteKey(event) {
+  return (event.ctrlKey && !event.altKey && event.code === 'KeyV') ||
+         (event.shiftKey && !event.ctrlKey && event.code === 'Insert');
 }
 
 // A key pressed: on the keyboard, or given by the on-screen keys and the typing field,

@@ -39,6 +39,28 @@ const words = {
     ? 'Tento odkaz přehraje dosavadní běh:'
     : 'This link replays the run so far:'),
   tapeFileUnreadable: () => (czech ? 'Soubor se záznamem nejde přečíst.' : 'The tape file cannot be read.'),
+  screenSize: () => (czech ? 'velikost obrazovky' : 'screen size'),
+  textCopied: () => (czech ? 'Text obrazovky je ve schránce.' : 'The screen\'s text is on the clipboard.'),
+  notCopied: () => (czech
+    ? 'Prohlížeč stránce nedovolil text zkopírovat; Uložit text ho uloží do souboru.'
+    : 'The browser would not let the page copy the text; Save text saves it as a file.'),
+  pasting: (keys) => (czech
+    ? `Vkládá se ${keys} kláves do režimu psaní; kterákoli klávesa vkládání zastaví.`
+    : `Pasting ${keys} keys into editor mode; any key stops it.`),
+  pasteOutsideEditor: () => (czech
+    ? 'Vkládat lze jen v režimu psaní po obrazovce: stiskněte Enter a vložte znovu.'
+    : 'Editor mode takes pastes: press Enter, then paste again.'),
+  pasteWhileReplaying: () => (czech
+    ? 'Během přehrávání záznamu nelze vkládat.'
+    : 'Nothing is pasted while a replay has the keyboard.'),
+  pasteEmpty: () => (czech ? 'Ve vloženém textu není co psát.' : 'The pasted text has nothing to type.'),
+  pasteLeftOut: (count, named) => (czech
+    ? `Vynecháno, kódová stránka 852 takové znaky nemá: ${named}.`
+    : `Left out, as code page 852 has no such character${count > 1 ? 's' : ''}: ${named}.`),
+  pasted: (keys) => (czech ? `Vloženo ${keys} kláves.` : `Pasted ${keys} keys.`),
+  pasteStopped: (left) => (czech
+    ? `Vkládání zastavila klávesa; ${left} kláves nenapsáno.`
+    : `A key stopped the paste; ${left} keys not typed.`),
 };
 
 export function word(kind, ...details) {

@@ -6,7 +6,8 @@ import {download, fontFailed, fontShort, forgetFontMessages, listenForFonts, pre
 import {listenToControls, showEnded, showPaused, showRecording} from './controls.js';
 import {paint, setMode} from './picture.js';
 import {silence, tone} from './sound.js';
-import {takeEvent, takeRequests, waitFor} from './program_link.js';
+import {listenForPastes, pasteEnded, pasteNews, screenText} from './clipboard.js';
+import {pendingPaste, takeEvent, takePaste, takeRequests, waitFor} from './program_link.js';
 import {listenToKeys} from './keys.js';
 import {listenToTouch} from './touch.js';
 import {listenForTapes, pendingTape, prepareTape, showReplaying, takeTape, tapeGiven,
@@ -62,6 +63,11 @@ const module = {
     tapeRefused,
     tape: tapeGiven,
     replaying: showReplaying,
+    screenText,
+    pendingPaste,
+    takePaste,
+    pasteNews,
+    pasteEnded,
   },
 };
 window.Module = module;
@@ -71,3 +77,4 @@ listenToTouch();
 listenForFonts(module);
 listenToControls();
 listenForTapes();
+listenForPastes();

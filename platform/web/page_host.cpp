@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/keyboard/utf8_text.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/services.h"
+#include "platform/services/screen_text.h"
 #include "platform/tape/tape.h"
 #include "platform/wall_clock.h"
 #include "platform/web/page_keys.h"
@@ -28,7 +30,7 @@ void page_silence();
 void page_started(int time_of_day_cs);
 void page_ended(int status);
 // What the page asks, written as [a new start, a recording started or stopped, the run as a
-// tape]; told how far the program has come.
+// tape, the screen as text, a paste waiting]; told how far the program has come.
 void page_requests(double passes, double machine_us, double* asked);
 // Gives the browser its thread back for up to ms (negative: with no end), less when a key or
 // a request comes.
@@ -47,6 +49,15 @@ void page_tape_refused(int line, const char* why);
 void page_tape(const char* text);
 // A tape plays into the run (1), or its end has come and the keyboard is the visitor's (0).
 void page_replaying(int replaying);
+// The screen as text, as the page asked.
+void page_screen_text(const char* text);
+// The text pasted: its size in bytes, then the text.
+int page_paste_size();
+void page_take_paste(char* into, int size);
+// What became of it (live::PasteStart's number, the keys it types, the characters left out
+// and their names), and its end (the keys typed, and those a key left untyped).
+void page_paste_news(int start, double keys, int left_out, const char* named);
+void page_paste_ended(double typed, double left);
 }
 
 namespace platform::web {
@@ -150,13 +161,15 @@ void PageHost::take_page_events() {
 }
 
 void PageHost::take_page_requests() {
-    std::array<double, 3> asked{};
+    std::array<double, 5> asked{};
     page_requests(static_cast<double>(program_passes()), static_cast<double>(machine().now_us),
                   asked.data());
     if (asked[0] != 0) restart_asked_ = true;
     // Once the program has ended there is nothing to record.
     if (asked[1] != 0 && running_) toggle_recording();
     if (asked[2] != 0) give_tape();
+    if (asked[3] != 0) page_screen_text(screen_text(machine()).c_str());
+    if (asked[4] != 0) take_paste();
 }
 
 // The run from its start until now, or until its end once it has ended.
@@ -167,6 +180,21 @@ void PageHost::give_tape() {
         return;
     }
     page_tape(tape::tape_text(run->until(running_ ? machine().now_us : ended_at_us_)).c_str());
+}
+
+void PageHost::take_paste() {
+    const int size = page_paste_size();
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    page_take_paste(text.data(), size + 1);
+    text.resize(static_cast<std::size_t>(size));
+    const live::PasteNews news = paste(keyboard::utf8_decoded(text));
+    page_paste_news(static_cast<int>(news.start), static_cast<double>(news.keys),
+                    static_cast<int>(news.left_out.size()),
+                    keyboard::named_characters(news.left_out).c_str());
+}
+
+void PageHost::paste_ended(std::size_t typed, std::size_t left) {
+    page_paste_ended(static_cast<double>(typed), static_cast<double>(left));
 }
 
 bool PageHost::needs_present() const {

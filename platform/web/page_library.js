@@ -32,6 +32,8 @@ mergeInto(LibraryManager.library, {
     HEAPF64[asked >> 3] = requests.restart ? 1 : 0;
     HEAPF64[(asked >> 3) + 1] = requests.record ? 1 : 0;
     HEAPF64[(asked >> 3) + 2] = requests.tape ? 1 : 0;
+    HEAPF64[(asked >> 3) + 3] = requests.text ? 1 : 0;
+    HEAPF64[(asked >> 3) + 4] = requests.paste ? 1 : 0;
   },
   // Gives the browser its thread back for up to ms (negative: with no end), less when a key
   // or a request comes.
@@ -79,5 +81,20 @@ mergeInto(LibraryManager.library, {
   },
   page_replaying: function (replaying) {
     Module.page.replaying(replaying !== 0);
+  },
+  page_screen_text: function (text) {
+    Module.page.screenText(UTF8ToString(text));
+  },
+  page_paste_size: function () {
+    return lengthBytesUTF8(Module.page.pendingPaste());
+  },
+  page_take_paste: function (into, size) {
+    stringToUTF8(Module.page.takePaste(), into, size);
+  },
+  page_paste_news: function (start, keys, leftOut, named) {
+    Module.page.pasteNews(start, keys, leftOut, UTF8ToString(named));
+  },
+  page_paste_ended: function (typed, left) {
+    Module.page.pasteEnded(typed, left);
   },
 });

@@ -29,13 +29,32 @@ export function paint(heap, pixels, firstLine, lineCount, firstX, width) {
   context.putImageData(frameImage(heap, pixels), 0, 0, firstX, firstLine, width, lineCount);
 }
 
-// The picture as the window saves it: twice the size, each pixel a square.
-export function savedPicture(done) {
+// The picture at a whole scale (2: as the window saves it), each pixel a square, the help
+// screen's lines repeated to fill the same 4:3 picture; at the screen's size ('screen'), the
+// largest whole scale that fits the screen's own pixels, centred on black, as a wallpaper.
+export function savedPicture(size, done) {
+  const fourByThree = (scale) => ({width: savedWidth / 2 * scale, height: savedHeight / 2 * scale});
+  let area = fourByThree(Number(size));
+  let width = area.width;
+  let height = area.height;
+  if (size === 'screen') {
+    const ratio = window.devicePixelRatio || 1;
+    width = Math.round(screen.width * ratio);
+    height = Math.round(screen.height * ratio);
+    const one = fourByThree(1);
+    area = fourByThree(Math.max(1, Math.min(Math.floor(width / one.width),
+                                            Math.floor(height / one.height))));
+    width = Math.max(width, area.width);
+    height = Math.max(height, area.height);
+  }
   const saved = document.createElement('canvas');
-  saved.width = savedWidth;
-  saved.height = savedHeight;
+  saved.width = width;
+  saved.height = height;
   const drawing = saved.getContext('2d');
+  drawing.fillStyle = '#000';
+  drawing.fillRect(0, 0, width, height);
   drawing.imageSmoothingEnabled = false;
-  drawing.drawImage(picture, 0, 0, savedWidth, savedHeight);
+  drawing.drawImage(picture, Math.floor((width - area.width) / 2),
+                    Math.floor((height - area.height) / 2), area.width, area.height);
   saved.toBlob(done, 'image/png');
 }

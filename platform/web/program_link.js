@@ -3,7 +3,9 @@
 const maxQueuedEvents = 256;
 
 const events = [];
-const asked = {restart: false, record: false, tape: false};
+const asked = {restart: false, record: false, tape: false, text: false, paste: false};
+// The text pasted last, until the program takes it.
+let pasted = '';
 // The program waiting for a key or a request, to be woken when one comes.
 let wakeProgram = null;
 
@@ -42,10 +44,33 @@ export function askTape() {
   wake();
 }
 
+// The screen as text, which the program gives back to Module.page.screenText.
+export function askText() {
+  asked.text = true;
+  wake();
+}
+
+// Text to type into editor mode; a later paste replaces one not yet taken.
+export function askPaste(text) {
+  pasted = text;
+  asked.paste = true;
+  wake();
+}
+
+export function pendingPaste() {
+  return pasted;
+}
+
+export function takePaste() {
+  const text = pasted;
+  pasted = '';
+  return text;
+}
+
 // The requests made since the last look, each taken once.
 export function takeRequests() {
   const taken = {...asked};
-  asked.restart = asked.record = asked.tape = false;
+  asked.restart = asked.record = asked.tape = asked.text = asked.paste = false;
   return taken;
 }
 
