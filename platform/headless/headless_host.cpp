@@ -15,9 +15,11 @@
 #include "platform/headless/run_end.h"
 #include "platform/image/frame_pixels.h"
 #include "platform/image/png_file.h"
+#include "platform/image/scaled_picture.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/record/giflib_writer.h"
+#include "platform/services/screen_text.h"
 #include "platform/tape/script_file.h"
 #include "platform/version.h"
 
@@ -116,6 +118,18 @@ void HeadlessHost::run(const Action& action) {
             break;
         case ActionKind::shot:
             write_file("shot", action.file, [](std::FILE* out) { return write_shot(out); });
+            break;
+        case ActionKind::picture:
+            write_file("picture", action.file, [scale = action.scale](std::FILE* out) {
+                const RgbPicture picture = scaled_picture(machine().adapter, scale);
+                return write_png_rgb(out, picture.width, picture.height, picture.rgb);
+            });
+            break;
+        case ActionKind::text:
+            write_file("text", action.file, [](std::FILE* out) {
+                const std::string text = screen_text(machine());
+                return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+            });
             break;
         case ActionKind::dump:
             write_file("dump", action.file, [](std::FILE* out) {

@@ -8,7 +8,6 @@
 namespace platform {
 
 inline constexpr int smallest_picture_scale = 1;
-inline constexpr int largest_picture_scale = 8;
 // 640·scale x 480·scale pixels; black before the first mode.
 RgbPicture scaled_picture(const VgaAdapter& adapter, int scale);
 

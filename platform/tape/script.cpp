@@ -16,7 +16,7 @@ constexpr int most_passes = 2'000'000'000;
 enum class Reading { any_script, only_a_tape };
 
 bool names_a_file(std::string_view verb) {
-    return verb == "shot" || verb == "dump" || verb == "record";
+    return verb == "shot" || verb == "text" || verb == "dump" || verb == "record";
 }
 
 Action action_of(const std::vector<std::string_view>& words, std::string_view line, int number) {
@@ -33,11 +33,21 @@ Action action_of(const std::vector<std::string_view>& words, std::string_view li
         if (!held_us) throw ScriptError(number, says::hold_needs_seconds());
         return {ActionKind::hold, {}, {}, *held_us};
     }
+    if (verb == "picture") {
+        const auto scale = whole_number(words[3], smallest_scale, largest_scale);
+        if (!scale || words.size() < 5)
+            throw ScriptError(number, says::picture_needs_scale(smallest_scale, largest_scale));
+        const std::string file(rest_after_words(line, 4));
+        if (file.find('\0') != std::string::npos)
+            throw ScriptError(number, says::nul_in_file_name());
+        return {ActionKind::picture, {}, file, 0, static_cast<int>(*scale)};
+    }
     if (!names_a_file(verb)) throw ScriptError(number, says::unknown_action(verb));
     const std::string file(rest_after_words(line, 3));
     if (file.find('\0') != std::string::npos) throw ScriptError(number, says::nul_in_file_name());
     if (verb == "shot") return {ActionKind::shot, {}, file};
     if (verb == "dump") return {ActionKind::dump, {}, file};
+    if (verb == "text") return {ActionKind::text, {}, file};
     // A file of that name is written as ./stop.
     if (file == "stop") return {ActionKind::record_stop, {}, {}};
     return {ActionKind::record, {}, file};

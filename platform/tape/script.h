@@ -27,13 +27,18 @@ inline constexpr std::size_t longest_line_bytes = 64 * 1024;
 inline constexpr std::size_t largest_script_bytes = 64 * 1024 * 1024;
 inline constexpr Microseconds default_stop_us = 60 * microseconds_per_second;
 
-enum class ActionKind { key, hold, shot, dump, record, record_stop };
+enum class ActionKind { key, hold, shot, picture, text, dump, record, record_stop };
+
+// A picture's whole scales.
+inline constexpr int smallest_scale = 1;
+inline constexpr int largest_scale = 8;
 
 struct Action {
     ActionKind kind;
-    KeyString key;             // for key
-    std::string file;          // for shot, dump and record
-    Microseconds held_us = 0;  // for hold: the wall time the machine stands still
+    KeyString key;               // for key
+    std::string file;            // for shot, picture, text, dump and record
+    Microseconds held_us = 0;    // for hold: the wall time the machine stands still
+    int scale = smallest_scale;  // for picture
 };
 
 enum class TriggerKind { at_time, after_pass };

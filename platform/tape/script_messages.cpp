@@ -87,6 +87,11 @@ std::string needs_file() {
     return "the action needs a file";
 }
 
+std::string picture_needs_scale(int smallest, int largest) {
+    return quoted("picture") + " takes a scale from " + std::to_string(smallest) + " to " +
+           std::to_string(largest) + " and a file";
+}
+
 std::string tape_takes_version() {
     return "'tape' takes its version";
 }

@@ -1,6 +1,7 @@
 #include "tests/platform/headless/headless_run.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <png.h>
 #include <sys/wait.h>
 
@@ -282,6 +283,104 @@ TEST_F(HeadlessRun, AShotBeforeTheFirstModeIsABlackScreenOfTheFirstModesSize) {
     EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 0), static_cast<long>(rgb.size()));
 }
 
+struct RgbFile {
+    unsigned width = 0;
+    unsigned height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+RgbFile read_rgb(const std::filesystem::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        ADD_FAILURE() << "cannot read " << file;
+        return {};
+    }
+    image.format = PNG_FORMAT_RGB;
+    RgbFile read{image.width, image.height, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
+    png_image_finish_read(&image, nullptr, read.rgb.data(), 0, nullptr);
+    return read;
+}
+
+RgbFile blown_up(const RgbFile& shot, unsigned scale) {
+    RgbFile big{shot.width * scale, shot.height * scale, {}};
+    big.rgb.reserve(std::size_t{big.width} * big.height * 3);
+    for (unsigned y = 0; y < big.height; ++y)
+        for (unsigned x = 0; x < big.width; ++x) {
+            const auto at = (std::size_t{y / scale} * shot.width + x / scale) * 3;
+            big.rgb.insert(big.rgb.end(), shot.rgb.begin() + static_cast<std::ptrdiff_t>(at),
+                           shot.rgb.begin() + static_cast<std::ptrdiff_t>(at + 3));
+        }
+    return big;
+}
+
+// Taken at the same moment as a shot, the pictures at scales 1, 2 and 8 are the shot with
+// each pixel a square of that side; on the help screen the 4:3 picture the window shows.
+TEST_F(HeadlessRun, PicturesAtAnyScaleAreTheShotBlownUp) {
+    const Outcome outcome = run_headless(
+        folder,
+        "pass 300 shot s.png\npass 300 picture 1 p1.png\npass 300 picture 2 p 2.png\n"
+        "pass 300 picture 8 p8.png\nat 1 key Esc\nat 1.1 picture 3 help.png\nstop 1.2\n");
+    EXPECT_EQ(outcome.status, 124) << outcome.errors;
+    const RgbFile shot = read_rgb(folder.path() / "s.png");
+    ASSERT_EQ(shot.width, 640u);
+    for (const auto& [scale, name] : {std::pair{1u, "p1.png"}, {2u, "p 2.png"}, {8u, "p8.png"}}) {
+        const RgbFile picture = read_rgb(folder.path() / name);
+        EXPECT_EQ(picture.width, 640 * scale) << name;
+        EXPECT_EQ(picture.height, 480 * scale) << name;
+        EXPECT_TRUE(picture.rgb == blown_up(shot, scale).rgb) << name;
+    }
+    const RgbFile help = read_rgb(folder.path() / "help.png");
+    EXPECT_EQ(help.width, 1920u);
+    EXPECT_EQ(help.height, 1440u);
+}
+
+// The cells' values of a dump, row by row, border ring included.
+std::vector<int> dumped_cells(const std::string& json) {
+    std::vector<int> cells;
+    std::istringstream in(json.substr(json.find("\"cells\"")));
+    for (char c; in.get(c);)
+        if (c >= '0' && c <= '9') {
+            in.unget();
+            int value = 0;
+            in >> value;
+            cells.push_back(value);
+        }
+    return cells;
+}
+
+// The screen as text against a dump taken with it, each cell's code (value + 32) read by the
+// system's own converter: 60 lines of 80 characters.
+TEST_F(HeadlessRun, TheScreenAsTextIsEachCellsCharacterByCodePage852) {
+    const Outcome outcome =
+        run_headless(folder,
+                     "pass 3000 key Enter\nat 1.5 key code:253\nat 1.5 key code:166\n"
+                     "at 2 text screen.txt\nat 2 dump cells.json\nstop 2.1\n");
+    EXPECT_EQ(outcome.status, 124) << outcome.errors;
+    const std::vector<int> cells = dumped_cells(read_text(folder.path() / "cells.json"));
+    ASSERT_EQ(cells.size(), 62u * 82u);
+    const iconv_t converter = iconv_open("UTF-8", "CP852");
+    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    std::string expected;
+    for (int row = 1; row <= 60; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            char code = static_cast<char>(cells[static_cast<std::size_t>(row * 82 + column)] + 32);
+            char utf8[8] = {};
+            char* in_at = &code;
+            char* out_at = utf8;
+            std::size_t in_left = 1, out_left = sizeof utf8;
+            ASSERT_NE(iconv(converter, &in_at, &in_left, &out_at, &out_left),
+                      static_cast<std::size_t>(-1));
+            expected.append(utf8, out_at);
+        }
+        expected += '\n';
+    }
+    iconv_close(converter);
+    const std::string text = read_text(folder.path() / "screen.txt");
+    EXPECT_EQ(text, expected);
+    EXPECT_NE(text.find("\u0159\u017d"), std::string::npos) << "ř and Ž typed in editor mode";
+}
+
 TEST_F(HeadlessRun, AShotOrDumpThatCannotBeWrittenEndsTheRunWithStatus3AndLeavesNoFile) {
     struct Case {
         std::string script;
@@ -296,6 +395,12 @@ TEST_F(HeadlessRun, AShotOrDumpThatCannotBeWrittenEndsTheRunWithStatus3AndLeaves
                                 R"("message":"Is a directory"})"},
         {"at 0 shot taken\n", R"({"t":0,"event":"error","action":"shot","file":"taken",)"
                               R"("message":"Is a directory"})"},
+        {"at 0.5 picture 2 taken\n",
+         R"({"t":0.5,"event":"error","action":"picture","file":"taken",)"
+         R"("message":"Is a directory"})"},
+        {"at 0.5 text missing/x.txt\n",
+         R"({"t":0.5,"event":"error","action":"text","file":"missing/x.txt",)"
+         R"("message":"No such file or directory"})"},
     };
     std::filesystem::create_directory(folder.path() / "taken");
     for (const auto& c : cases) {

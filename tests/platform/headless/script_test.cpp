@@ -31,6 +31,20 @@ TEST(Script, ReadsEveryCommandAndKeepsTriggersInScriptOrder) {
     EXPECT_EQ(script.triggers[2].action.kind, ActionKind::dump);
 }
 
+// A picture's scale, then its file as the rest of the line, as a shot's; the text's file alike.
+TEST(Script, ReadsPicturesWithTheirScaleAndTextsWithTheirFile) {
+    const Script script = parse(
+        "at 1 picture 8 big picture.png\npass 2 picture 1 p.png\n"
+        "at 1.5 text the screen.txt\n");
+    ASSERT_EQ(script.triggers.size(), 3u);
+    EXPECT_EQ(script.triggers[0].action.kind, ActionKind::picture);
+    EXPECT_EQ(script.triggers[0].action.scale, 8);
+    EXPECT_EQ(script.triggers[0].action.file, "big picture.png");
+    EXPECT_EQ(script.triggers[1].action.scale, 1);
+    EXPECT_EQ(script.triggers[2].action.kind, ActionKind::text);
+    EXPECT_EQ(script.triggers[2].action.file, "the screen.txt");
+}
+
 TEST(Script, ReadsATapeWithShotsAddedAnywhereButItsKeysAndHoldsInOrder) {
     const Script script = parse(
         "tape 1\nclock 09:00:00.00\nat 1 key a\nat 1.000401 hold 2.5\nat 0.5 shot early.png\n"
@@ -58,6 +72,14 @@ TEST(Script, BadLinesNameTheirLineNumber) {
         {"at 1 key a b\n", 1},
         {"at 1 jump a\n", 1},
         {"at 1 shot\n", 1},
+        {"at 1 picture 2\n", 1},
+        {"at 1 picture 0 a.png\n", 1},
+        {"at 1 picture 9 a.png\n", 1},
+        {"at 1 picture 1.5 a.png\n", 1},
+        {"at 1 picture a.png\n", 1},
+        {std::string("at 1 picture 2 a\0b.png\n", 23), 1},
+        {"at 1 text\n", 1},
+        {std::string("at 1 text a\0b.txt\n", 18), 1},
         {"pass 0 key a\n", 1},
         {"pass 1.5 key a\n", 1},
         {"# fine\nstop 1\npass\n", 3},
