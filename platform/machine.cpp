@@ -39,44 +39,27 @@ void start_machine(const RunConfig& config) {
 
 namespace {
 
-// The time of day went on through the hold, and so did a tone sounding.
-void count_hold(Machine& m, Microseconds held_us) {
-    m.held_us += held_us;
-    m.tone_end_us = std::max(m.now_us, m.tone_end_us - held_us);
-}
-
 void update_input_due(Machine& m) {
-    m.input_due_us = std::numeric_limits<Microseconds>::max();
-    if (m.player) m.input_due_us = m.player->next_us();
-    if (m.hold_waiting_us != 0) m.input_due_us = std::min(m.input_due_us, m.hold_from_us);
+    m.input_due_us = m.player ? m.player->next_us() : std::numeric_limits<Microseconds>::max();
 }
 
 }  // namespace
 
-// Holds that came in one service call all wait for the same next microsecond.
-void hold_machine(Microseconds held_us, Microseconds from_us) {
+// The time of day went on through the hold, and so did a tone sounding.
+void hold_machine(Microseconds held_us) {
     Machine& m = machine();
-    if (m.tape) m.tape->hold(held_us, from_us);
-    if (from_us <= m.now_us) {
-        count_hold(m, held_us);
-        return;
-    }
-    m.hold_waiting_us += held_us;
-    m.hold_from_us = from_us;
-    update_input_due(m);
+    if (m.tape) m.tape->hold(held_us, m.now_us);
+    m.held_us += held_us;
+    m.tone_end_us = std::max(m.now_us, m.tone_end_us - held_us);
 }
 
 void take_due_input() {
     Machine& m = machine();
-    if (m.hold_waiting_us != 0 && m.now_us >= m.hold_from_us) {
-        count_hold(m, m.hold_waiting_us);
-        m.hold_waiting_us = 0;
-    }
     if (m.player) {
         m.player->play_due(
             m.now_us, [&m](const KeyString& key) { m.keys.push(key); },
-            [&m](Microseconds held_us, Microseconds at_us) {
-                hold_machine(held_us, at_us);
+            [&m](Microseconds held_us) {
+                hold_machine(held_us);
                 if (m.host) m.host->tape_held(held_us);
             });
         if (m.player->ended(m.now_us)) m.player.reset();
@@ -88,13 +71,6 @@ void play_tape(const tape::Tape& tape) {
     Machine& m = machine();
     m.player.emplace(tape);
     take_due_input();
-}
-
-void move_waiting_hold(Microseconds from_us) {
-    Machine& m = machine();
-    if (m.hold_waiting_us == 0) return;
-    m.hold_from_us = from_us;
-    update_input_due(m);
 }
 
 void show_program(const ProgramView& view) {

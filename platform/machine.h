@@ -50,11 +50,8 @@ struct Machine {
     OpenFiles files;
     Microseconds now_us = 0;
     // Wall time the host held the machine still (Pause): the time of day goes on through it,
-    // machine time does not. A hold may wait to count from a later machine time
-    // (hold_machine).
+    // machine time does not.
     Microseconds held_us = 0;
-    Microseconds hold_waiting_us = 0;
-    Microseconds hold_from_us = 0;
     Microseconds tone_end_us = 0;
     std::uint32_t random_state = initial_random_state;
     std::int32_t start_time_of_day_cs = 0;
@@ -69,7 +66,7 @@ struct Machine {
     std::optional<tape::RunTape> tape;
     // A tape played into the run from its start, until its end.
     std::optional<tape::TapePlayer> player;
-    // The first machine time a waiting hold or a tape's line is due at; never when none is.
+    // The first machine time a tape's line is due at; never when none is.
     Microseconds input_due_us = std::numeric_limits<Microseconds>::max();
 };
 
@@ -87,29 +84,22 @@ inline void spend_machine_time(Microseconds us) {
     machine().now_us += us;
 }
 
-// The host held the machine still for this long of wall time (Pause): machine time stands
-// still, and from the first service call at or after from_us the time of day has gone on by
-// that much, and so has a tone sounding, which ends that much sooner in machine time. A live
-// host counts a hold that came during a service call from the microsecond after it, so that
-// every call at one machine time sees the same clock, as they do when the run's tape is
-// replayed and the hold is a line of it.
-void hold_machine(Microseconds held_us, Microseconds from_us);
-// Whether a hold waits to count, at a later service call.
-inline bool hold_waits(const Machine& m) {
-    return m.hold_waiting_us != 0;
-}
+// The host held the machine still for this long of wall time (Pause), at this service call:
+// machine time stands still, and the time of day has gone on by that much, and so has a tone
+// sounding, which ends that much sooner in machine time. A live host holds only at the first
+// call of a machine time, where a tape's hold of that time is played: the replay then holds
+// the picture the user saw, and every call at one machine time sees the same clock.
+void hold_machine(Microseconds held_us);
 
 // Whether a tape plays into the run: until its end the keyboard is the tape's, not the user's.
 inline bool tape_playing() {
     return machine().player.has_value();
 }
-// A waiting hold and a tape's lines due at this service call.
+// A tape's lines due at this service call.
 void take_due_input();
 // A tape played into the run from this service call on, as a tape given at the start is: a
 // host that has its input only once the program runs (a script's keys) plays it so.
 void play_tape(const tape::Tape& tape);
-// A hold that came while the host passed a key wait counts from this later moment.
-void move_waiting_hold(Microseconds from_us);
 
 // The program's growth steps so far, 0 before it has handed over its view.
 inline std::int64_t program_passes() {

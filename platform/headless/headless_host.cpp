@@ -114,7 +114,7 @@ void HeadlessHost::run(const Action& action) {
             machine().keys.push(action.key);
             break;
         case ActionKind::hold:
-            hold_machine(action.held_us, machine().now_us);
+            hold_machine(action.held_us);
             break;
         case ActionKind::shot:
             write_file("shot", action.file, [](std::FILE* out) { return write_shot(out); });

@@ -62,9 +62,12 @@ void LiveHost::keys_taken() {
 // The program makes thousands of service calls a second; events and the screen are seen to
 // once a display refresh, and the rest of the time this only keeps the pace.
 void LiveHost::service_call() {
+    const Microseconds machine_us = machine().now_us;
+    first_call_of_its_time_ = machine_us != last_call_us_;
+    last_call_us_ = machine_us;
     before_pace();
     feed_paste();
-    if (keyboard_.holding()) hold_still();
+    if (holds_now()) hold_still();
     if (!clock_reads_.due(machine().now_us)) return;
     keep_pace(wall_us());
 }
@@ -82,7 +85,7 @@ void LiveHost::keep_pace(Microseconds now_us) {
         now_us = wall_us();
     }
     for (;; now_us = wall_us()) {
-        if (keyboard_.holding()) {
+        if (holds_now()) {
             hold_still();
             now_us = wall_us();
         }
@@ -139,6 +142,9 @@ std::int64_t LiveHost::pass_empty_reads(std::int64_t most) {
     std::int64_t reads = std::max<Microseconds>(0, room_us / key_read_cost_us - 1);
     if (bounded) reads = std::min(reads, most);
     key_wait_passed(from_machine_us, from_machine_us + reads * key_read_cost_us);
+    // The read after the reads passed is no first call of its time: a run that makes every
+    // read reads the clock before it at that time.
+    if (reads > 0) last_call_us_ = from_machine_us + reads * key_read_cost_us;
     return reads;
 }
 
@@ -161,7 +167,7 @@ void LiveHost::hold_still() {
     }
     const Microseconds held_us = wall_us() - from_us;
     pacer_.held_for(held_us);
-    hold_machine(held_us, machine().now_us + 1);
+    hold_machine(held_us);
     show_paused(false);
 }
 

@@ -82,6 +82,12 @@ class LiveHost : public Host {
   private:
     void keep_pace(Microseconds now_us);
     void refresh(Microseconds now_us);
+    // Pause holds at the first service call of a machine time, where a replay, which makes
+    // every key read, plays a tape's hold of that time: the picture the replay holds is the one
+    // the user saw, and every call at one machine time reads the same clock. One that came
+    // later in a time, or while a key wait was passed in one go, waits the few calls until the
+    // next.
+    bool holds_now() const { return keyboard_.holding() && first_call_of_its_time_; }
     void hold_still();
     void feed_paste();
     // The host's next chore, or the refresh that shows what changed, whichever comes first.
@@ -96,6 +102,8 @@ class LiveHost : public Host {
     Pacer pacer_;
     ClockReads clock_reads_;
     Microseconds next_refresh_us_ = 0;
+    Microseconds last_call_us_ = -1;
+    bool first_call_of_its_time_ = false;
 };
 
 }  // namespace platform::live

@@ -5,12 +5,13 @@
 // at the start; a new palette or mode brings a frame that repaints everything (with a table
 // of its own while the palette differs from the global one). Every other frame holds only the
 // rectangle that changed, its unchanged pixels transparent. Frames follow machine time in
-// GIF's whole hundredths of a second: the picture is looked at first at a whole hundredth,
-// and each frame is shown until the next. After a frame the next look comes two hundredths
-// later (never more than 50 frames a second), or a hundredth later for each quarter of the
-// picture the frame held when that is longer, four at most (never fewer than 25 frames a
-// second while the picture changes); a look that finds no change comes again at the next
-// whole hundredth. The animation loops.
+// GIF's whole hundredths of a second, each shown until the next: the first is the picture at
+// the moment the recording starts. After a frame the next look comes at the whole hundredth
+// two hundredths on (never more than 50 frames a second), or a hundredth on for each quarter
+// of the picture the frame held when that is longer, four at most (never fewer than 25
+// frames a second while the picture changes); a look that finds no change comes again at the
+// next whole hundredth. A change left at the end gets a last frame no sooner than the next
+// look would have come, at most four hundredths after the end. The animation loops.
 #include <array>
 #include <cstdint>
 #include <filesystem>

@@ -30,13 +30,12 @@ float clock_at(const Machine& m, Microseconds now_us) {
     return static_cast<float>(cs) / 100.0f;
 }
 
-// Lets the host take up to `most` reads that would return no key in one go. Not while a hold
-// waits to count: the reads ahead were counted with the clock before it. A key that came
-// meanwhile is the read's after them, and a hold counts from the microsecond after that read,
-// as the clock is next read then; a replay that makes every read sees both alike.
+// Lets the host take up to `most` reads that would return no key in one go. A key that came
+// meanwhile is the read's after them, as a replay that makes every read meets it; a Pause
+// that came holds at that read, the first call of its machine time.
 void pass_empty_reads(std::int64_t most) {
     Machine& m = machine();
-    if (m.host == nullptr || !m.keys.empty() || most == 0 || hold_waits(m)) return;
+    if (m.host == nullptr || !m.keys.empty() || most == 0) return;
     // A tape being played acts at the first call at or after its moment, as the headless
     // runner's lines do: the reads passed end before it, so that the loop's own calls meet it.
     if (m.player) {
@@ -49,7 +48,6 @@ void pass_empty_reads(std::int64_t most) {
     const std::int64_t reads = m.host->pass_empty_reads(most);
     m.now_us += reads * key_read_cost_us;
     if (m.tape) m.tape->came_at(mark, m.now_us);
-    move_waiting_hold(m.now_us + 1);
 }
 
 }  // namespace

@@ -17,10 +17,9 @@ class RunTape {
     explicit RunTape(std::int32_t clock_cs) { tape_.clock_cs = clock_cs; }
 
     void key(const KeyString& key, Microseconds at_us);
-    void hold(Microseconds held_us, Microseconds from_us);
-    // What came from here on came while the host passed a key wait in one go: a key is the
-    // read's after the wait, at this machine time, and a hold counts from the microsecond after
-    // it, when the program next looks at the clock.
+    void hold(Microseconds held_us, Microseconds at_us);
+    // What came from here on came while the host passed a key wait in one go: it is the
+    // read's after the wait, at this machine time.
     std::size_t mark() const { return tape_.events.size(); }
     void came_at(std::size_t mark, Microseconds read_us);
 

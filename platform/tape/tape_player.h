@@ -23,7 +23,7 @@ class TapePlayer {
             if (event.kind == EventKind::key)
                 play_key(event.key.string());
             else
-                play_hold(event.held_us, event.at_us);
+                play_hold(event.held_us);
         }
     }
     bool ended(Microseconds now_us) const {

@@ -163,17 +163,15 @@ class TapeTest(WindowTestCase):
             self.assertIn(f" key code:{code}\n", tape)
         holds = [microseconds(at) for at, _ in HOLD.findall(tape)]
         self.assertEqual(len(holds), 2, tape)
-        # F12 came in the service call each hold came in, the microsecond before it counts.
+        # F12 came in the service call each hold came in, the first of its machine time, where
+        # the headless replay's recording starts at the hold's moment: the same frames, the
+        # first (the picture the Pause held) too.
         window = frames(live.folder / RECORDING.search(live.messages()).group(1))
-        headless = self.replay_headless(live.folder, tape, holds[0] - 1, holds[1] - 1, "live")
-        self.assertEqual([delay for delay, _ in window], [delay for delay, _ in headless], tape)
-        # The first frame is the picture of that call, which may have been part drawn; each
-        # later one is the whole picture of a moment.
-        for number, (ours, theirs) in enumerate(zip(window[1:], headless[1:]), 1):
-            self.assertEqual(ours[1], theirs[1], f"frame {number}")
+        headless = self.replay_headless(live.folder, tape, holds[0], holds[1], "live")
+        self.assertEqual(window, headless, tape)
         # From the first hold to Enter the pattern grew.
         enter_cs = microseconds(ENTER.search(tape).group(1)) // 10_000
-        starts_cs = (holds[0] - 1) // 10_000
+        starts_cs = holds[0] // 10_000
         growing = 0
         for delay, _ in window:
             if starts_cs >= enter_cs:

@@ -70,11 +70,8 @@ TEST_F(MachineServices, ClockCountsWholeHundredthsFromTheTimeOfDayAndWrapsAtMidn
     EXPECT_FLOAT_EQ(platform::clock(), 3.23f);
     platform::spend_machine_time(5'000);
     EXPECT_FLOAT_EQ(platform::clock(), 3.24f);
-    // A hold that came during a service call counts from the next microsecond on, so that
-    // every call at one machine time reads the same clock.
-    platform::hold_machine(1'000'000, machine().now_us + 1);
-    EXPECT_FLOAT_EQ(platform::clock(), 3.24f);
-    platform::spend_machine_time(1);
+    // A hold counts at once, at the call it came in.
+    platform::hold_machine(1'000'000);
     EXPECT_FLOAT_EQ(platform::clock(), 4.24f);
 }
 

@@ -15,6 +15,8 @@
 #include "platform/image/frame_pixels.h"
 #include "platform/machine.h"
 #include "platform/program.h"
+#include "platform/tape/script.h"
+#include "platform/tape/tape.h"
 #include "tests/support/font_fixture.h"
 
 namespace platform {
@@ -63,11 +65,16 @@ struct Moment {
     Microseconds at_us;
     std::function<void()> act;
     bool done = false;
+    int calls_later = 0;  // done so many service calls after that one
 };
 
 void act_on_due(std::vector<Moment>& moments) {
     for (Moment& moment : moments) {
         if (moment.done || machine().now_us < moment.at_us) continue;
+        if (moment.calls_later > 0) {
+            --moment.calls_later;
+            continue;
+        }
         moment.done = true;
         moment.act();
     }
@@ -130,6 +137,7 @@ class SimulatedLiveHost : public live::LiveHost {
 
     std::vector<Moment> moments;
     std::function<void()> on_each_call;
+    std::function<void()> on_pause;  // as a Pause begins to hold
     std::vector<ToneAt> tones;
     std::int64_t passed_reads = 0;
     int presents = 0;
@@ -162,7 +170,10 @@ class SimulatedLiveHost : public live::LiveHost {
         act_on_due(moments);
         if (on_each_call) on_each_call();
     }
-    void show_paused(bool paused) override { paused_shown.push_back(paused); }
+    void show_paused(bool paused) override {
+        paused_shown.push_back(paused);
+        if (paused && on_pause) on_pause();
+    }
 
     const LiveSetup& setup_;
     Microseconds held_us_;
@@ -321,6 +332,67 @@ TEST(LiveHostCore, ATonePlayedOutDuringAPauseIsNotWaitedForAfterIt) {
     EXPECT_EQ(window.tones[0], native.tones[0]);
     EXPECT_LT(window.tones[1].machine_us, window.tones[0].machine_us + seconds(0.03));
     EXPECT_EQ(page.tones, window.tones);
+}
+
+// Pauses at full speed, each pressed at another call of a growth step (the first of its
+// machine time, or up to four calls after it), through the window's core and the page's: the
+// picture each held is the one the headless runner's replay of the run's tape shows at the
+// hold line's time, and the one the core's own replay of the tape holds.
+TEST(LiveHostCore, APauseReplayedHoldsThePictureTheUserSaw) {
+    constexpr std::size_t pauses = 10;
+    for (const LiveSetup* setup : {&window_core, &page_core}) {
+        SCOPED_TRACE(setup->name);
+        SimulatedLiveHost live(*setup, seconds(0.05));
+        std::vector<Microseconds> pressed_us;
+        std::vector<Look> held;
+        live.on_pause = [&held] { held.push_back(look_now()); };
+        for (std::size_t i = 0; i < pauses; ++i)
+            live.moments.push_back({seconds(0.1) + static_cast<Microseconds>(i) * seconds(0.0937),
+                                    [&] {
+                                        pressed_us.push_back(machine().now_us);
+                                        live.press_pause();
+                                    },
+                                    false, static_cast<int>(i % 5)});
+        live.moments.push_back({seconds(1.1), [] { throw ProgramEnd{stopped}; }});
+        const TempFolder folder;
+        write_font(folder);
+        ASSERT_EQ(run_program({live, start_clock_cs, folder.path(), KeepTape::yes}), stopped);
+        const tape::Tape tape = machine().tape->until(machine().now_us);
+        std::vector<Microseconds> hold_us;
+        for (const tape::TapeEvent& event : tape.events)
+            if (event.kind == tape::EventKind::hold) hold_us.push_back(event.at_us);
+        ASSERT_EQ(held.size(), pauses);
+        ASSERT_EQ(hold_us.size(), pauses);
+        // Some came in later in a growth step's calls, and held at the next step's first.
+        std::size_t later_in_a_step = 0;
+        for (std::size_t i = 0; i < pauses; ++i) later_in_a_step += pressed_us[i] != hold_us[i];
+        EXPECT_GT(later_in_a_step, 0u);
+        EXPECT_LT(later_in_a_step, pauses);
+
+        const auto looks_at_holds = [&](Host& host, const tape::Tape* replay) {
+            Outcome outcome;
+            std::vector<Moment> moments;
+            for (const Microseconds at_us : hold_us)
+                moments.push_back({at_us, [&outcome] { outcome.looks.push_back(look_now()); }});
+            moments.push_back({tape.end_us, [] { throw ProgramEnd{stopped}; }});
+            Watched watched(host, moments, outcome);
+            run_program({watched, tape.clock_cs, folder.path(), KeepTape::no, replay});
+            return outcome.looks;
+        };
+        std::ostringstream events;
+        headless::HeadlessHost runner(tape::read_script(tape::tape_text(tape)), events);
+        SimulatedLiveHost player(*setup, 0);
+        for (const auto& replayed :
+             {looks_at_holds(runner, nullptr), looks_at_holds(player, &tape)}) {
+            ASSERT_EQ(replayed.size(), pauses);
+            for (std::size_t i = 0; i < pauses; ++i) {
+                EXPECT_EQ(replayed[i].machine_us, held[i].machine_us) << "Pause " << i;
+                EXPECT_EQ(replayed[i].passes, held[i].passes) << "Pause " << i;
+                EXPECT_TRUE(replayed[i].picture_rgb == held[i].picture_rgb)
+                    << "the picture of Pause " << i;
+            }
+        }
+    }
 }
 
 // A paste's text: lines of Czech and other letters, tabs, a character the code page lacks,

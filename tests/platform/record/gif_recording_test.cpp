@@ -169,6 +169,19 @@ TEST_F(GifRecordingTest, DelaysAreMachineTimeInHundredthsTwoToFourAsFramesGrow) 
     expect_shows_every_look(animation);
 }
 
+// A change the recording's end comes before its look gets a last frame at that look's moment,
+// not sooner: the first frame, the whole screen, is shown four hundredths, so a change at 5 ms
+// and the end at 6 ms give a last frame at 40 ms, shown two hundredths.
+TEST_F(GifRecordingTest, AChangeJustBeforeTheEndGetsALastFrameNoSoonerThanItsLook) {
+    const GifAnimation animation =
+        record({{5 * ms, [](VgaAdapter& a) { a.set_pixel(9, 9, 14); }, false}}, 6 * ms);
+    std::vector<int> delays;
+    for (const auto& frame : animation.frames) delays.push_back(frame.delay_cs);
+    EXPECT_EQ(delays, (std::vector<int>{4, 2}));
+    EXPECT_EQ(animation.shown_at(4).rgb, expected_picture(adapter));
+    expect_shows_every_look(animation);
+}
+
 // A key wait the host passes in one go has no service call, and nothing changes in it: the
 // frame its reads would have brought comes at the read it would have come at.
 TEST_F(GifRecordingTest, AKeyWaitPassedInOneGoHasTheFramesItsReadsWouldHave) {

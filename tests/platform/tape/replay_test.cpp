@@ -162,15 +162,19 @@ const std::vector<Input> session = {
 };
 
 // As a live host: input reaches the machine at a service call picked at random after its
-// moment (often one in the middle of the calls at one machine time), and while the program
-// waits for a key the host passes a random number of the reads (none half the time, and then
-// the calls of one machine time that read the clock and a key both come), the next input coming at
-// the end of them when it is due during them, unless it comes only at service calls.
+// moment (often one in the middle of the calls at one machine time), a Pause's hold only at the
+// first call of a machine time that a run making every read makes first; and while the program
+// waits for a key the host passes a random number of the reads (none half the time, and then the
+// calls of one machine time that read the clock and a key both come), the next input coming at
+// the end of them when it is due during them (a hold at the first call after them), unless it
+// comes only at service calls.
 class LiveLikeHost : public Host {
   public:
     explicit LiveLikeHost(std::uint32_t seed) : state_(seed) {}
     void service_call() override {
-        if (random() % 8 == 0) deliver();
+        const bool first_of_its_time = machine().now_us != last_call_us_;
+        last_call_us_ = machine().now_us;
+        if (random() % 8 == 0 || (hold_waiting_ && first_of_its_time)) deliver(first_of_its_time);
         if (machine().now_us >= stop_us) throw ProgramEnd{124};
     }
     std::int64_t pass_empty_reads(std::int64_t most) override {
@@ -184,9 +188,14 @@ class LiveLikeHost : public Host {
             if (before_input <= reads) {
                 reads = before_input;
                 if (reads > 0) ++came_during_waits;
-                deliver_one();
+                if (session[next_].key.empty())
+                    hold_waiting_ = true;
+                else
+                    machine().keys.push(session[next_++].key);
             }
         }
+        // The read after them is no first call of its time, as in a run that makes them.
+        if (reads > 0) last_call_us_ = machine().now_us + reads * key_read_cost_us;
         return reads;
     }
     void mode_set(VideoMode) override {}
@@ -203,19 +212,22 @@ class LiveLikeHost : public Host {
         state_ = state_ * 1103515245u + 12345u;
         return state_ >> 16;
     }
-    void deliver() {
-        while (next_ < session.size() && session[next_].at_us <= machine().now_us) deliver_one();
-    }
-    void deliver_one() {
-        const Input& input = session[next_++];
-        if (input.key.empty())
-            hold_machine(input.held_us, machine().now_us + 1);
-        else
-            machine().keys.push(input.key);
+    void deliver(bool first_of_its_time) {
+        for (; next_ < session.size() && session[next_].at_us <= machine().now_us; ++next_) {
+            const Input& input = session[next_];
+            hold_waiting_ = input.key.empty() && !first_of_its_time;
+            if (hold_waiting_) return;
+            if (input.key.empty())
+                hold_machine(input.held_us);
+            else
+                machine().keys.push(input.key);
+        }
     }
 
     std::uint32_t state_;
     std::size_t next_ = 0;
+    Microseconds last_call_us_ = -1;
+    bool hold_waiting_ = false;  // the next input is a hold, come at a later call of its time
 };
 
 // A host that only lets the tape play, counting its holds, and passes every key wait it may

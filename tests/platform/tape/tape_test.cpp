@@ -165,19 +165,18 @@ TEST(Tape, WhatTheHeadlessRunnerRunsAHostThatPlaysTapesPlaysAlike) {
 TEST(RunTape, KeepsWhatCameInOrderOfTimeFromWhenTheProgramSeesIt) {
     RunTape run(1234);
     run.key("a", 400);
-    // A hold in the call at 800 counts from 801; a key in the same call after it, at 800.
-    run.hold(5'000'000, 801);
     run.key("b", 800);
+    run.hold(5'000'000, 800);
     // Keys and holds that came while the host passed a key wait are the next read's.
     const std::size_t mark = run.mark();
     run.key("c", 1200);
-    run.hold(1'000, 1201);
+    run.hold(1'000, 1200);
     run.came_at(mark, 9200);
     const Tape tape = run.until(10'000);
     EXPECT_EQ(tape.clock_cs, 1234);
     EXPECT_EQ(lines_of(tape),
-              (std::vector<std::string>{"400 key a", "800 key b", "801 hold 5000000", "9200 key c",
-                                        "9201 hold 1000"}));
+              (std::vector<std::string>{"400 key a", "800 key b", "800 hold 5000000", "9200 key c",
+                                        "9200 hold 1000"}));
     EXPECT_EQ(tape.end_us, 10'001);
     EXPECT_TRUE(run.whole());
 }
