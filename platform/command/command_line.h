@@ -43,6 +43,10 @@ GivenArguments read_arguments(std::span<const OptionName> names,
 // The one line a refused command line prints on standard error, pointing at --help.
 std::string usage_error_line(std::string_view program, std::string_view error);
 
+// Writes the answer to --help or --version on standard output. False when it could not be
+// written (a full disk, a closed pipe), after a line on standard error saying why.
+bool print_answer(std::string_view program, std::string_view text);
+
 // The word as a POSIX shell reads it back: quoted unless it is plainly safe as it stands.
 std::string shell_word(std::string_view word);
 

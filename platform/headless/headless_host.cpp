@@ -273,14 +273,13 @@ int run_headless(int argc, char** argv) {
         std::cerr << usage_error_line("trelunax-headless", error.what()) << "\n";
         return usage_error_status;
     }
-    if (command.request == Request::usage) {
-        std::cout << usage_text();
-        return 0;
-    }
-    if (command.request == Request::version) {
-        std::cout << "trelunax-headless " << program_version << "\n";
-        return 0;
-    }
+    if (command.request == Request::usage)
+        return print_answer("trelunax-headless", usage_text()) ? 0 : write_failed_status;
+    if (command.request == Request::version)
+        return print_answer("trelunax-headless",
+                            "trelunax-headless " + std::string(program_version) + "\n")
+                   ? 0
+                   : write_failed_status;
     std::error_code error;
     if (command.folder && !std::filesystem::is_directory(*command.folder, error))
         return script_error("cannot use the folder " + utf8_of(*command.folder) + ": " +

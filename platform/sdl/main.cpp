@@ -42,14 +42,13 @@ int main(int argc, char** argv) {
         say(stderr, platform::usage_error_line("trelunax", error.what()) + "\n");
         return usage_error_status;
     }
-    if (command.request == Request::usage) {
-        say(stdout, usage_text());
-        return 0;
-    }
-    if (command.request == Request::version) {
-        say(stdout, "trelunax " + std::string(platform::program_version) + "\n");
-        return 0;
-    }
+    if (command.request == Request::usage)
+        return platform::print_answer("trelunax", usage_text()) ? 0 : cannot_start_status;
+    if (command.request == Request::version)
+        return platform::print_answer("trelunax",
+                                      "trelunax " + std::string(platform::program_version) + "\n")
+                   ? 0
+                   : cannot_start_status;
     const auto programs = platform::program_folder();
     std::error_code no_folder;
     std::filesystem::path here = std::filesystem::current_path(no_folder);

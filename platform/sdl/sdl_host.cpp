@@ -72,7 +72,7 @@ void SdlHost::refreshed(Microseconds now_us) {
     }
     if (replaying_ && !tape_playing()) {
         replaying_ = false;
-        tell({replay_ended_line(), false, title_replay_ended()});
+        tell({replay_ended_line(), title_replay_ended()});
     }
     if (const ProgramView* program = machine().program)
         pace_stats_.record(now_us, program->passes(), program->activity());
@@ -195,7 +195,7 @@ std::filesystem::path SdlHost::capture_folder() const {
 void SdlHost::told_saved(const SavedScreenshot& saved, const std::filesystem::path& folder) {
     if (saved.file) {
         show_title_note(title_saved(*saved.file));
-        say(stdout, screenshot_saved_line(*saved.file) + "\n");
+        say(stderr, screenshot_saved_line(*saved.file) + "\n");
     } else {
         show_title_note(title_not_saved());
         say(stderr, screenshot_failed_line(folder, saved.failure_reason) + "\n");
@@ -286,13 +286,12 @@ std::vector<UserNote> SdlHost::save_tapes(Microseconds end_us) {
 
 void SdlHost::finish_recording_on_the_terminal() {
     if (const auto note = recording_.finish(machine().adapter, machine().now_us))
-        say(note->failure ? stderr : stdout, note->line + "\n");
-    for (const UserNote& note : save_tapes(machine().now_us))
-        say(note.failure ? stderr : stdout, note.line + "\n");
+        say(stderr, note->line + "\n");
+    for (const UserNote& note : save_tapes(machine().now_us)) say(stderr, note.line + "\n");
 }
 
 void SdlHost::tell(const UserNote& note) {
-    say(note.failure ? stderr : stdout, note.line + "\n");
+    say(stderr, note.line + "\n");
     show_title_note(note.title);
 }
 

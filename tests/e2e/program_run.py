@@ -49,9 +49,10 @@ def wait_until(condition, what, limit_s=WAIT_LIMIT_S, run=None):
 class ProgramRun:
     # font: the fixture font's bytes by default, others given, or none at all with False;
     # program: another copy of the program; prepare(folder): more in the working folder;
-    # working_folder: a folder of that name inside the run's own, to start in instead.
+    # working_folder: a folder of that name inside the run's own, to start in instead;
+    # output_apart: standard output kept apart from the messages (output()).
     def __init__(self, server, extra_env=None, unset=(), arguments=(), font=None, program=None,
-                 prepare=None, working_folder=None):
+                 prepare=None, working_folder=None, output_apart=False):
         self.server = server
         self.folder_handle = tempfile.TemporaryDirectory(prefix="trelunax-e2e-")
         self.folder = Path(self.folder_handle.name)
@@ -73,7 +74,7 @@ class ProgramRun:
         path = str(program or program_path())
         self.program = WatchedProcess(Path(path).name, [path, *arguments],
                                       messages_path=self.folder / "program-output.txt",
-                                      cwd=self.folder, env=env)
+                                      output_apart=output_apart, cwd=self.folder, env=env)
         self.window = None
 
     # The window ------------------------------------------------------------------------
@@ -127,6 +128,9 @@ class ProgramRun:
 
     def messages(self):
         return self.program.messages()
+
+    def output(self):
+        return self.program.output()
 
     def stop(self):
         self.program.stop(signal.SIGKILL)

@@ -69,6 +69,30 @@ class AnswersWithoutAWindowTest(unittest.TestCase):
                 self.assertEqual((done.returncode, done.stdout), (2, ""), done.stderr)
                 self.assertEqual(done.stderr, f"trelunax: {error} (try 'trelunax --help')\n")
 
+    def test_all_three_programs_name_the_option_a_slip_of_the_keys_was_meant_for(self):
+        programs = Path(program_path()).parent
+        for name, written, meant in (("trelunax", "--sacle", "--scale"),
+                                     ("trelunax", "--fulscreen", "--fullscreen"),
+                                     ("trelunax-headless", "--Version", "--version"),
+                                     ("trelunax-mkfont", "--outptu=a.fon", "--output")):
+            with self.subTest(program=name, written=written):
+                done = without_display(written, program=programs / name)
+                self.assertEqual((done.returncode, done.stdout), (2, ""), done.stderr)
+                self.assertEqual(done.stderr,
+                                 f"{name}: unknown option {written.partition('=')[0]}, did you "
+                                 f"mean {meant}? (try '{name} --help')\n")
+
+    def test_help_and_version_that_cannot_be_written_end_as_other_output_failures_do(self):
+        programs = Path(program_path()).parent
+        for name, status in (("trelunax", 1), ("trelunax-headless", 3), ("trelunax-mkfont", 1)):
+            for option in ("--help", "--version"):
+                with self.subTest(program=name, option=option), open("/dev/full", "w") as full:
+                    done = subprocess.run([programs / name, option], stdout=full, text=True,
+                                          stderr=subprocess.PIPE, timeout=WAIT_LIMIT_S)
+                    self.assertEqual(done.returncode, status, done.stderr)
+                    self.assertEqual(done.stderr, f"{name}: cannot write to standard output: "
+                                                  f"No space left on device\n")
+
     def test_all_three_programs_take_a_value_after_the_option_or_after_an_equals_sign(self):
         folder = temporary_folder(self)
         programs = Path(program_path()).parent
@@ -118,7 +142,8 @@ class WindowOptionsTest(WindowTestCase):
             '# written by xdg-user-dirs-update\nXDG_PICTURES_DIR="$HOME/Obrázky"\n')
         # The working folder has no font: only the one named can be read.
         run = self.start(arguments=["--folder", str(data), "--scale", "2"], font=False,
-                         extra_env={"HOME": str(home)}, unset=("XDG_CONFIG_HOME",))
+                         extra_env={"HOME": str(home)}, unset=("XDG_CONFIG_HOME",),
+                         output_apart=True)
         run.wait_for_window()
         self.assertEqual(run.geometry()[2:], (1280, 960), "the scale given")
         run.key("Return")
@@ -128,7 +153,8 @@ class WindowOptionsTest(WindowTestCase):
         shot = wait_until(lambda: [p for p in pictures.iterdir() if SHOT_NAME.match(p.name)],
                           "a screenshot in the pictures folder", run=run)[0]
         wait_until(lambda: f"trelunax: saved {shot}\n" in run.messages(),
-                   "the file's name on standard output", run=run)
+                   "the file's name on standard error", run=run)
+        self.assertEqual(run.output(), "", "nothing on standard output")
         self.assertEqual(run.server.xdotool("getwindowname", run.window).strip(),
                          f"TRELUNAX - saved {shot.name} in {pictures}")
         wait_until(lambda: run.server.xdotool("getwindowname", run.window).strip() == "TRELUNAX",
@@ -197,7 +223,7 @@ class FontMessageTest(WindowTestCase):
                           "a screenshot in the working folder", run=run)[0]
         # Named in whole: the working folder need not be where the user typed make.
         wait_until(lambda: f"trelunax: saved {shot.resolve()}\n" in run.messages(),
-                   "the whole path on standard output", run=run)
+                   "the whole path on standard error", run=run)
         self.assertEqual(run.server.xdotool("getwindowname", run.window).strip(),
                          f"TRELUNAX - saved {shot.name} in {run.folder.resolve()}")
         run.close_window()

@@ -132,7 +132,7 @@ class TapeTest(WindowTestCase):
         run.key("Return")
 
     def keep_a_session(self):
-        run = self.start(arguments=["--tape", "live.tape"])
+        run = self.start(arguments=["--tape", "live.tape"], output_apart=True)
         run.wait_for_window()
         wait_until(lambda: grown(cells_now(run, CURSOR, exact=False)) > MORE_CELLS,
                    "the pattern growing", run=run)
@@ -154,6 +154,8 @@ class TapeTest(WindowTestCase):
         self.assert_ends_with_status(run, 0)
         kept = wait_until(lambda: KEPT.search(run.messages()), "the tape kept", run=run)
         self.assertEqual(Path(kept.group(1)).name, "live.tape")
+        self.assertEqual(run.output(), "", "the recordings' and the tape's lines on standard "
+                                           "error, nothing on standard output")
         return run
 
     def test_a_kept_session_replays_as_the_same_run_headless_and_in_the_window(self):

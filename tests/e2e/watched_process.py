@@ -45,18 +45,23 @@ def run_tool(arguments, env=None, limit_s=COMMAND_LIMIT_S, accepted_statuses=(0,
 class WatchedProcess:
     """A program running beside the test, its standard output and error kept in a file."""
 
-    def __init__(self, name, arguments, messages_path=None, **popen_options):
+    # output_apart: standard output kept in a file of its own (output()), away from the
+    # messages on standard error.
+    def __init__(self, name, arguments, messages_path=None, output_apart=False,
+                 **popen_options):
         self.name = name
         if messages_path is None:
             self.messages_file = tempfile.TemporaryFile()
         else:
             self.messages_file = open(messages_path, "w+b")
+        self.output_file = tempfile.TemporaryFile() if output_apart else None
         try:
-            self.process = subprocess.Popen(list(arguments), stdout=self.messages_file,
-                                            stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                            preexec_fn=end_with_the_test, **popen_options)
+            self.process = subprocess.Popen(
+                list(arguments), stdout=self.output_file or self.messages_file,
+                stderr=self.messages_file if output_apart else subprocess.STDOUT,
+                stdin=subprocess.DEVNULL, preexec_fn=end_with_the_test, **popen_options)
         except OSError as failure:
-            self.messages_file.close()
+            self.close_files()
             raise ProgramFailed(f"{name} could not start: {failure}") from None
 
     def status(self):
@@ -66,9 +71,15 @@ class WatchedProcess:
         return self.status() is not None
 
     def messages(self):
-        self.messages_file.flush()
-        self.messages_file.seek(0)
-        return self.messages_file.read().decode(errors="replace")
+        return _read_whole(self.messages_file)
+
+    def output(self):
+        return _read_whole(self.output_file)
+
+    def close_files(self):
+        self.messages_file.close()
+        if self.output_file:
+            self.output_file.close()
 
     def check_running(self):
         if self.ended():
@@ -83,4 +94,10 @@ class WatchedProcess:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        self.messages_file.close()
+        self.close_files()
+
+
+def _read_whole(file):
+    file.flush()
+    file.seek(0)
+    return file.read().decode(errors="replace")

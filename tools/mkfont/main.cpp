@@ -224,14 +224,15 @@ int main(int argc, char** argv) {
     try {
         const auto options = mkfont::parse_options(
             std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
-        if (options.show_usage) {
-            std::fputs(mkfont::usage_text().c_str(), stdout);
-            return exit_written;
-        }
-        if (options.show_version) {
-            std::printf("trelunax-mkfont %s\n", platform::program_version);
-            return exit_written;
-        }
+        if (options.show_usage)
+            return platform::print_answer("trelunax-mkfont", mkfont::usage_text())
+                       ? exit_written
+                       : exit_write_failed;
+        if (options.show_version)
+            return platform::print_answer("trelunax-mkfont", std::string("trelunax-mkfont ") +
+                                                                 platform::program_version + "\n")
+                       ? exit_written
+                       : exit_write_failed;
         mkfont::make_font(options, stdout, stderr);
         return exit_written;
     } catch (const platform::UsageError& error) {

@@ -61,7 +61,14 @@ TEST(ReadArguments, RefusalsSayWhatIsWrongWithTheOptionAsNamed) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--bogus=1"}, "unknown option --bogus"},
-        {{"--Help"}, "unknown option --Help"},
+        // The one option near enough to an unknown name is named.
+        {{"--Help"}, "unknown option --Help, did you mean --help?"},
+        {{"--ouptut=a"}, "unknown option --ouptut, did you mean --output?"},
+        {{"--verbsoe"}, "unknown option --verbsoe, did you mean --verbose?"},
+        {{"--inputs"}, "unknown option --inputs, did you mean --input?"},
+        {{"--frce"}, "unknown option --frce, did you mean --force?"},
+        {{"--colour"}, "unknown option --colour"},
+        {{"--fxrce"}, "unknown option --fxrce, did you mean --force?"},
         {{"-x"}, "unknown option -x"},
         {{"-fx"}, "unknown option -x"},
         {{"a", "--output"}, "--output needs a value"},
