@@ -86,6 +86,8 @@ test: WITH_ARM64_TESTS := -DTRELUNAX_ARM64_TESTS=ON
 bench: WITH_BENCH := -DTRELUNAX_BENCH=ON
 RELEASE_TARGETS :=
 programs: RELEASE_TARGETS := --target $(PROGRAMS)
+# What the package holds: the programs, and the font, icons and manuals made from them.
+install deb: RELEASE_TARGETS := --target $(PROGRAMS) trelunax_data
 
 release:
 	@cmake --preset release $(ADDRESSES) $(WITH_TESTS) $(WITH_BENCH) >/dev/null
@@ -128,8 +130,9 @@ endif
 web: setup-web programs
 	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build --preset release -j $(JOBS) --target trelunax_web
 
+# A port it cannot serve on is told in the server's one line, with no line of make's after it.
 serve: web
-	@scripts/serve.py build/web $(SERVE_PORT)
+	@scripts/serve.py build/web $(SERVE_PORT) || [ $$? -eq 3 ]
 
 # SDL 2, libpng and giflib are built once from Debian's sources into build/windows-deps; the
 # native build makes the font and the icons.

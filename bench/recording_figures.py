@@ -45,7 +45,7 @@ def window_cpu(build_dir, run_dir, work_dir, name):
     run = Run({"argv": [os.path.join(build_dir, "trelunax")], "cwd": run_dir}, work_dir,
               name, {})
     try:
-        run.wait_for_window("^TRELUNAX$")
+        run.wait_for_window("^TRELUNAX - ")
         time.sleep(SETTLE_S)
         plain = run.measure(MEASURE_S)["cpu"]
         run.keys("F12")

@@ -257,7 +257,7 @@ def run_trelunax(program, run_dir, work_dir, name, state, figures):
     run = Run({"argv": [program], "cwd": run_dir}, work_dir, name, {})
     try:
         first_frame = run.first_frame_ms()
-        figures.setdefault("window_size", run.wait_for_window("^TRELUNAX$"))
+        figures.setdefault("window_size", run.wait_for_window("^TRELUNAX - "))
         if state == "growing":
             figures.setdefault("first_frame_ms", []).append(first_frame)
         elif state == "growing_500":

@@ -2,6 +2,8 @@
 """Serves a folder of static files on 127.0.0.1 and says where, or in one line why not.
 
 Usage: serve.py FOLDER PORT
+Exit status 3 when it cannot serve there, having said why; make serve takes that line as
+its whole answer.
 """
 import errno
 import functools
@@ -9,6 +11,7 @@ import http.server
 import sys
 
 ADDRESS = "127.0.0.1"
+CANNOT_SERVE_STATUS = 3
 
 
 def main():
@@ -23,7 +26,7 @@ def main():
         else:
             print(f"make serve: cannot serve on {ADDRESS}:{port}: {error.strerror}",
                   file=sys.stderr)
-        return 1
+        return CANNOT_SERVE_STATUS
     print(f"TRELUNAX is at http://{ADDRESS}:{port}/ (Ctrl+C stops it)", flush=True)
     try:
         server.serve_forever()

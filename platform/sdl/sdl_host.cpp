@@ -28,6 +28,17 @@ int milliseconds_until(Microseconds now_us, Microseconds wake_us) {
         microseconds_per_millisecond);
 }
 
+// The first language the user prefers, as the system tells SDL.
+TitleLanguage user_title_language() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (locales == nullptr) return TitleLanguage::english;
+    const TitleLanguage language = locales[0].language != nullptr
+                                       ? title_language_of(locales[0].language)
+                                       : TitleLanguage::english;
+    SDL_free(locales);
+    return language;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string& failure_reason) {
@@ -41,7 +52,8 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
     host->screenshot_folder_ = settings.screenshot_folder;
     host->tapes_ = WindowTapes(settings.tape_file);
     host->replaying_ = settings.replaying;
-    if (host->replaying_) host->presenter_.set_title(title_replaying());
+    host->title_language_ = user_title_language();
+    host->presenter_.set_title(host->plain_title());
     host->font_advice_ = settings.font_advice;
     host->start_pace(host->presenter_.refresh_period_us());
     return host;
@@ -74,8 +86,10 @@ void SdlHost::refreshed(Microseconds now_us) {
         replaying_ = false;
         tell({replay_ended_line(), title_replay_ended()});
     }
-    if (const ProgramView* program = machine().program)
+    if (const ProgramView* program = machine().program) {
         pace_stats_.record(now_us, program->passes(), program->activity());
+        if (program->activity() != titled_activity_) title_activity();
+    }
     handle_events(nullptr);
     // Starting the audio can take a while; the first picture need not wait for it.
     if (picture_shown_) speaker().close_when_done(now_us);
@@ -105,11 +119,21 @@ void SdlHost::show_paused(bool) {
     if (title_note_ends_us_ == 0) presenter_.set_title(plain_title());
 }
 
+// A recording, a tape or a replay takes the title from the keys; so does Pause, for the next
+// key only ends the hold.
 std::string SdlHost::plain_title() const {
     if (replaying_) return title_replaying();
-    const std::string title =
-        recording_.running() || !tapes_.keeping() ? recording_.plain_title() : title_tape();
-    return paused() ? title_paused(title) : title;
+    const bool taking = recording_.running() || tapes_.keeping();
+    const std::string title = recording_.running() ? recording_.plain_title()
+                              : tapes_.keeping()   ? title_tape()
+                                                   : std::string(window_title);
+    if (paused()) return title_paused(title);
+    return taking ? title : title_keys(titled_activity_, title_language_);
+}
+
+void SdlHost::title_activity() {
+    titled_activity_ = machine().program->activity();
+    if (title_note_ends_us_ == 0) presenter_.set_title(plain_title());
 }
 
 void SdlHost::key_wait_passed(Microseconds from_us, Microseconds until_us) {

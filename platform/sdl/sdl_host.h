@@ -78,6 +78,8 @@ class SdlHost : public live::LiveHost {
     void told_saved(const SavedScreenshot& saved, const std::filesystem::path& folder);
     // The window's title while no note is shown in it.
     std::string plain_title() const;
+    // The program has gone on to another activity: the title shows its keys.
+    void title_activity();
     void show_title_note(const std::string& title);
     void finish_recording_on_the_terminal();
     void toggle_recording();
@@ -95,6 +97,9 @@ class SdlHost : public live::LiveHost {
     std::optional<std::filesystem::path> screenshot_folder_;
     FontAdvice font_advice_;
     Microseconds title_note_ends_us_ = 0;  // 0: the plain title
+    TitleLanguage title_language_ = TitleLanguage::english;
+    // What the program was doing when the title last showed its keys.
+    Activity titled_activity_ = Activity::growing;
     bool icon_set_ = false;
     WindowRecording recording_;
     WindowTapes tapes_;

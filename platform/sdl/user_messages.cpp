@@ -62,6 +62,28 @@ std::string replay_failed_line(const std::filesystem::path& file, int line,
            (line > 0 ? ": line " + std::to_string(line) : std::string()) + ": " + reason;
 }
 
+TitleLanguage title_language_of(std::string_view locale) {
+    const std::string_view language = locale.substr(0, locale.find_first_of("_-.@"));
+    return language == "cs" ? TitleLanguage::czech : TitleLanguage::english;
+}
+
+std::string title_keys(Activity activity, TitleLanguage language) {
+    const bool czech = language == TitleLanguage::czech;
+    const char* keys = "";
+    switch (activity) {
+        case Activity::growing:
+            keys = czech ? "Enter = psaní, Esc = nápověda" : "Enter to write, Esc for help";
+            break;
+        case Activity::editor:
+            keys = czech ? "psaní: Enter nebo Esc = zpět" : "writing: Enter or Esc to go back";
+            break;
+        case Activity::help:
+            keys = czech ? "nápověda: kterákoli klávesa program ukončí" : "help: any key ends";
+            break;
+    }
+    return std::string(window_title) + " - " + keys;
+}
+
 std::string title_saved(const std::filesystem::path& file) {
     return std::string(window_title) + " - saved " + utf8_of(file.filename()) + " in " +
            utf8_of(file.parent_path());

@@ -6,10 +6,17 @@
 #include <string_view>
 
 #include "platform/machine_time.h"
+#include "platform/program_view.h"
 
 namespace platform::sdl {
 
 inline constexpr const char* window_title = "TRELUNAX";
+
+// The language of the title's keys: the user's own where it is Czech, else English.
+enum class TitleLanguage { english, czech };
+
+// TitleLanguage::czech for a locale name of the Czech language ("cs", "cs_CZ.UTF-8").
+TitleLanguage title_language_of(std::string_view locale);
 // Long enough to read, short enough not to linger over the next one.
 inline constexpr Microseconds title_note_us = 4 * microseconds_per_second;
 
@@ -36,6 +43,8 @@ std::string replay_ended_line();
 std::string replay_failed_line(const std::filesystem::path& file, int line,
                                const std::string& reason);
 
+// The title while nothing else is said there: the keys of what the program is doing.
+std::string title_keys(Activity activity, TitleLanguage language);
 std::string title_saved(const std::filesystem::path& file);
 std::string title_not_saved();
 std::string title_recording();

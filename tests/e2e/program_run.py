@@ -15,7 +15,8 @@ from x_display import XServer, tools_missing
 # Generous, so that a loaded machine (or the sanitizer build) only makes a test slower.
 WAIT_LIMIT_S = float(os.environ.get("TRELUNAX_E2E_WAIT_S", "30"))
 POLL_INTERVAL_S = 0.05
-WINDOW_NAME = "^TRELUNAX$"
+# The window's title starts so whatever else it says; the font's message box is another.
+WINDOW_NAME = "^TRELUNAX( - |$)"
 HERE = Path(__file__).resolve().parent
 LEAK_SUPPRESSIONS = HERE / "lsan_suppressions.txt"
 
@@ -66,6 +67,10 @@ class ProgramRun:
         env = server.env() if server else dict(os.environ)
         env.pop("SDL_VIDEODRIVER", None)
         env.setdefault("SDL_AUDIODRIVER", "dummy")
+        # The title's keys in English unless a test asks for another language.
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            env.pop(name, None)
+        env["LANG"] = "C.UTF-8"
         env["LSAN_OPTIONS"] = f"suppressions={LEAK_SUPPRESSIONS}:print_suppressions=0"
         env.update(extra_env or {})
         for name in unset:
@@ -92,6 +97,9 @@ class ProgramRun:
     def key(self, *names, delay_ms=None):
         arguments = ["key"] + (["--delay", str(delay_ms)] if delay_ms is not None else [])
         self.server.xdotool(*arguments, *names)
+
+    def title(self):
+        return self.server.xdotool("getwindowname", self.window).strip()
 
     def geometry(self):
         return self.server.window_geometry(self.window)

@@ -157,8 +157,8 @@ class WindowOptionsTest(WindowTestCase):
         self.assertEqual(run.output(), "", "nothing on standard output")
         self.assertEqual(run.server.xdotool("getwindowname", run.window).strip(),
                          f"TRELUNAX - saved {shot.name} in {pictures}")
-        wait_until(lambda: run.server.xdotool("getwindowname", run.window).strip() == "TRELUNAX",
-                   "the plain title again", run=run)
+        wait_until(lambda: run.title() == "TRELUNAX - writing: Enter or Esc to go back",
+                   "the editor's keys in the title again", run=run)
         self.assertEqual(sorted(p.name for p in data.iterdir()), ["fonty"])
         self.assertEqual(sorted(p.name for p in (data / "fonty").iterdir()), ["kamenic8.fon"])
         self.assertEqual(sorted(p.name for p in run.folder.iterdir()), ["program-output.txt"])

@@ -56,7 +56,7 @@ class PauseKeyTest(WindowTestCase):
         run.key("Return")
         wait_until(lambda: changed(cells_now(run, CURSOR_START, exact=False), held) > MORE_CELLS,
                    "growth after the hold", run=run)
-        self.assertEqual(title(run), "TRELUNAX")
+        self.assertEqual(title(run), "TRELUNAX - Enter to write, Esc for help")
         # Closing the window ends the program even while it is held.
         run.key("Pause")
         still_cells(run, bar_cell=CURSOR_START, exact=False)

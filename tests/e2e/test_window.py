@@ -133,6 +133,38 @@ class WindowHintsTest(WindowTestCase):
         self.assert_ends_with_status(run, 0)
 
 
+class TitleTest(WindowTestCase):
+    # The keys of each activity, in the user's language; Pause takes its turn meanwhile.
+    TITLES = {
+        "C.UTF-8": ("TRELUNAX - Enter to write, Esc for help",
+                    "TRELUNAX - writing: Enter or Esc to go back",
+                    "TRELUNAX - help: any key ends"),
+        "cs_CZ.UTF-8": ("TRELUNAX - Enter = psaní, Esc = nápověda",
+                        "TRELUNAX - psaní: Enter nebo Esc = zpět",
+                        "TRELUNAX - nápověda: kterákoli klávesa program ukončí"),
+    }
+
+    def test_the_title_tells_the_keys_of_what_the_program_is_doing(self):
+        for language, (growing, editor, help_screen) in self.TITLES.items():
+            with self.subTest(language=language):
+                run = self.start(extra_env={"LANG": language})
+                run.wait_for_window()
+                self.assertEqual(run.title(), growing)
+                run.key("Return")
+                wait_until(lambda: run.title() == editor, "the editor's keys", run=run)
+                run.key("Pause")
+                wait_until(lambda: run.title() == "TRELUNAX - PAUSED", "the hold", run=run)
+                run.key("shift", "Escape")  # shift leaves the hold on, Esc ends it unseen
+                wait_until(lambda: run.title() == editor, "the editor's keys again", run=run)
+                run.key("Escape")
+                wait_until(lambda: run.title() == growing, "the growing keys again", run=run)
+                run.key("Escape")
+                wait_until(lambda: help_shown(run), "the help screen", run=run)
+                self.assertEqual(run.title(), help_screen)
+                run.key("q")
+                self.assert_ends_with_status(run, 0)
+
+
 class NoDisplayTest(unittest.TestCase):
     def test_no_display_gives_the_message_and_status_1(self):
         run = ProgramRun(None, unset=("DISPLAY", "WAYLAND_DISPLAY"))

@@ -33,7 +33,7 @@ class ServeTest(unittest.TestCase):
             port = taken.getsockname()[1]
             done = subprocess.run([sys.executable, str(SERVE), str(self.folder), str(port)],
                                   capture_output=True, text=True, timeout=WAIT_S)
-        self.assertEqual((done.returncode, done.stdout), (1, ""))
+        self.assertEqual((done.returncode, done.stdout), (3, ""))
         self.assertEqual(done.stderr, f"make serve: port {port} on 127.0.0.1 is taken; choose "
                                       f"another with make serve SERVE_PORT={port + 1}\n")
 

@@ -10,7 +10,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 
-from program_run import ProgramRun, WindowTestCase, wait_until  # noqa: E402
+from program_run import WINDOW_NAME, ProgramRun, WindowTestCase, wait_until  # noqa: E402
 from screen_image import png_complete  # noqa: E402
 from screen_states import help_shown, wait_for_blinking  # noqa: E402
 from wine_prefix import own_prefix, user_folder, wine_env  # noqa: E402
@@ -98,7 +98,7 @@ class InstallerTest(WindowTestCase):
         wait_until(lambda: help_shown(run), "the help screen", run=run)
         run.key("q")
         self.settle()
-        self.assertIsNone(self.server.find_window("^TRELUNAX$"), "the program has ended")
+        self.assertIsNone(self.server.find_window(WINDOW_NAME), "the program has ended")
 
         self.wine(str(installed / "uninstall.exe"), "/S")
         self.settle()
