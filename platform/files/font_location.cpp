@@ -82,14 +82,19 @@ FontAdvice font_advice(const std::optional<std::filesystem::path>& programs) {
     return advice;
 }
 
+std::string font_remedy(const FileFailure& failure, const FontAdvice& advice) {
+    const std::string make = remedy(failure, advice);
+    const std::string built = built_font_hint(advice);
+    if (make.empty() || built.empty()) return make + built;
+    return make + ", or " + built;
+}
+
 std::string font_failure_line(std::string_view program, const FileFailure& failure,
                               const FontAdvice& advice) {
     std::string line = std::string(program) + ": cannot read the font " + utf8_of(failure.path) +
                        ": " + failure.reason;
-    const std::string make = remedy(failure, advice);
-    const std::string built = built_font_hint(advice);
-    if (!make.empty()) line += "; " + make;
-    if (!built.empty()) line += (make.empty() ? "; " : ", or ") + built;
+    const std::string mend = font_remedy(failure, advice);
+    if (!mend.empty()) line += "; " + mend;
     return line;
 }
 

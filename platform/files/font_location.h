@@ -28,6 +28,10 @@ struct FontAdvice {
 
 FontAdvice font_advice(const std::optional<std::filesystem::path>& programs);
 
+// What makes a font, or reads another, for this failure ("trelunax-mkfont --output F makes
+// one"); empty when nothing here can.
+std::string font_remedy(const FileFailure& failure, const FontAdvice& advice);
+
 // One line: where the font was looked for, what was wrong, and what makes one.
 std::string font_failure_line(std::string_view program, const FileFailure& failure,
                               const FontAdvice& advice);

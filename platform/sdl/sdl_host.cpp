@@ -5,6 +5,7 @@
 #include "platform/image/scaled_picture.h"
 #include "platform/keyboard/utf8_text.h"
 #include "platform/machine.h"
+#include "platform/sdl/font_box.h"
 #include "platform/sdl/hang_up.h"
 #include "platform/sdl/screen_captures.h"
 #include "platform/sdl/sdl_keys.h"
@@ -55,6 +56,12 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
     host->title_language_ = user_title_language();
     host->presenter_.set_title(host->plain_title());
     host->font_advice_ = settings.font_advice;
+    host->show_message_ = settings.show_message;
+    if (!host->show_message_)
+        host->show_message_ = [raw = host.get()](const std::string& title,
+                                                 const std::string& text) {
+            raw->presenter_.show_message(title, text);
+        };
     host->start_pace(host->presenter_.refresh_period_us());
     return host;
 }
@@ -66,6 +73,7 @@ Microseconds SdlHost::wall_us() const {
 }
 
 void SdlHost::wait_for_events(std::optional<Microseconds> wake_us) {
+    show_font_box_when_due();
     SDL_Event event;
     const bool woken = wake_us
                            ? SDL_WaitEventTimeout(&event, milliseconds_until(wall_us(), *wake_us))
@@ -327,6 +335,17 @@ void SdlHost::show_title_note(const std::string& title) {
 
 void SdlHost::file_failed(const FileFailure& failure) {
     say(stderr, font_failure_line("trelunax", failure, font_advice_) + "\n");
+    font_box_text_ = font_box_text(failure, font_advice_);
+}
+
+void SdlHost::show_font_box_when_due() {
+    const ProgramView* program = machine().program;
+    if (!font_box_text_ || !program || program->activity() != Activity::help || needs_present())
+        return;
+    const std::string text = std::move(*font_box_text_);
+    font_box_text_.reset();
+    show_message_(font_box_title, text);
+    presenter_.redraw_all();
 }
 
 void SdlHost::file_read_short(const ShortRead& read) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct HostSettings {
     std::optional<std::filesystem::path> tape_file = std::nullopt;
     // A tape plays into the run until its end (RunConfig::replay).
     bool replaying = false;
+    // Shows a message box on the desktop (a title, a text), waiting until it is closed;
+    // nothing: SDL's own box over the window.
+    std::function<void(const std::string&, const std::string&)> show_message = nullptr;
 };
 
 class SdlHost : public live::LiveHost {
@@ -81,6 +85,8 @@ class SdlHost : public live::LiveHost {
     // The program has gone on to another activity: the title shows its keys.
     void title_activity();
     void show_title_note(const std::string& title);
+    // The font's box, over the help screen once it is drawn whole.
+    void show_font_box_when_due();
     void finish_recording_on_the_terminal();
     void toggle_recording();
     void toggle_tape();
@@ -105,6 +111,9 @@ class SdlHost : public live::LiveHost {
     WindowTapes tapes_;
     bool replaying_ = false;
     bool output_lost_ = false;
+    std::function<void(const std::string&, const std::string&)> show_message_;
+    // Why the font could not be read, for the box shown once the help screen is drawn.
+    std::optional<std::string> font_box_text_;
 };
 
 }  // namespace platform::sdl

@@ -1,6 +1,7 @@
 #include "platform/sdl/user_messages.h"
 
 #include "platform/files/utf8_path.h"
+#include "platform/sdl/font_box.h"
 
 namespace platform::sdl {
 
@@ -82,6 +83,10 @@ std::string title_keys(Activity activity, TitleLanguage language) {
             break;
     }
     return std::string(window_title) + " - " + keys;
+}
+
+std::string font_box_reason(const FileFailure& failure) {
+    return "TRELUNAX cannot read its font, " + utf8_of(failure.path) + ": " + failure.reason + ".";
 }
 
 std::string title_saved(const std::filesystem::path& file) {

@@ -138,6 +138,11 @@ void WindowPresenter::set_title(const std::string& title) {
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
 }
 
+void WindowPresenter::show_message(const std::string& title, const std::string& text) {
+    // A desktop that cannot show it leaves standard error, which has the reason already.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+}
+
 void WindowPresenter::present(VgaAdapter& adapter) {
     if (window_ == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);

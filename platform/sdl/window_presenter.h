@@ -64,6 +64,8 @@ class WindowPresenter {
 
     void toggle_fullscreen();
     void set_title(const std::string& title);
+    // An error box over the window, until it is closed.
+    void show_message(const std::string& title, const std::string& text);
     Microseconds refresh_period_us() const;
     // The desktop of the display the window is on; nothing when SDL cannot tell.
     std::optional<PixelSize> desktop_size() const;
