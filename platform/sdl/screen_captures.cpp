@@ -122,7 +122,7 @@ UserNote WindowRecording::toggle(VgaAdapter& adapter, Microseconds now_us,
     } catch (const record::RecordingError& error) {
         return failed(error);
     }
-    return {recording_started_line(first_free), plain_title()};
+    return {recording_started_line(first_free), false, plain_title()};
 }
 
 std::optional<UserNote> WindowRecording::finish(VgaAdapter& adapter, Microseconds now_us) {
@@ -130,7 +130,7 @@ std::optional<UserNote> WindowRecording::finish(VgaAdapter& adapter, Microsecond
     try {
         const std::filesystem::path file = recording_->finish(adapter, now_us);
         recording_.reset();
-        return UserNote{recording_saved_line(file), title_saved(file)};
+        return UserNote{recording_saved_line(file), false, title_saved(file)};
     } catch (const record::RecordingError& error) {
         return failed(error);
     }
@@ -142,7 +142,7 @@ std::string WindowRecording::plain_title() const {
 
 UserNote WindowRecording::failed(const record::RecordingError& error) {
     recording_.reset();
-    return {recording_failed_line(folder_, error.what()), title_not_recorded()};
+    return {recording_failed_line(folder_, error.what()), true, title_not_recorded()};
 }
 
 }  // namespace platform::sdl

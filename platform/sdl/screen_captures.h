@@ -40,10 +40,11 @@ SavedScreenshot save_picture(const RgbPicture& picture, const std::filesystem::p
 SavedScreenshot save_text(const std::string& text, const std::filesystem::path& folder,
                           const std::tm& local_time);
 
-// A recording's news for the user comes back as a note: a line for the terminal (standard
-// error, with every other message) and the window's title.
+// A recording's news for the user comes back as a note: a line for the terminal and the
+// window's title.
 struct UserNote {
     std::string line;
+    bool failure;  // something was not done; every line goes to standard error alike
     std::string title;
 };
 

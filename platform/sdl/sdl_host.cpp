@@ -92,7 +92,7 @@ void SdlHost::refreshed(Microseconds now_us) {
     }
     if (replaying_ && !tape_playing()) {
         replaying_ = false;
-        tell({replay_ended_line(), title_replay_ended()});
+        tell(UserNote{replay_ended_line(), false, title_replay_ended()});
     }
     if (const ProgramView* program = machine().program) {
         pace_stats_.record(now_us, program->passes(), program->activity());
@@ -256,7 +256,7 @@ void SdlHost::copy_text_now() {
     const bool on_clipboard = SDL_SetClipboardText(text.c_str()) == 0;
     if (saved.file) {
         show_title_note(title_text_saved(*saved.file, on_clipboard));
-        say(stdout, text_saved_line(*saved.file, on_clipboard) + "\n");
+        say(stderr, text_saved_line(*saved.file, on_clipboard) + "\n");
     } else {
         show_title_note(title_text_not_saved());
         say(stderr, text_failed_line(folder, saved.failure_reason) + "\n");
@@ -290,7 +290,7 @@ void SdlHost::paste_ended(std::size_t typed, std::size_t left) {
 }
 
 void SdlHost::tell(const PasteNote& note) {
-    say(stdout, note.line + "\n");
+    say(stderr, note.line + "\n");
     show_title_note(note.title);
 }
 

@@ -20,7 +20,7 @@ UserNote WindowTapes::toggle(const tape::RunTape& run, Microseconds now_us,
                              const std::filesystem::path& folder, const std::tm& local_time) {
     if (named_) return save_named(run, now_us);
     named_ = Named{folder, local_time};
-    return {tape_started_line(), title_tape()};
+    return {tape_started_line(), false, title_tape()};
 }
 
 std::vector<UserNote> WindowTapes::finish(const tape::RunTape& run, Microseconds end_us) {
@@ -30,14 +30,15 @@ std::vector<UserNote> WindowTapes::finish(const tape::RunTape& run, Microseconds
         const std::filesystem::path file = *whole_run_file_;
         whole_run_file_.reset();
         if (!run.whole()) {
-            notes.push_back({tape_failed_line(file, run_too_long), title_tape_not_kept()});
+            notes.push_back({tape_failed_line(file, run_too_long), true, title_tape_not_kept()});
         } else {
             const WriteResult result =
                 write_whole_file(file, Overwrite::allowed, tape_contents(run.until(end_us)));
             if (result.outcome == WriteOutcome::written)
-                notes.push_back({tape_saved_line(file), title_saved(file)});
+                notes.push_back({tape_saved_line(file), false, title_saved(file)});
             else
-                notes.push_back({tape_failed_line(file, result.reason), title_tape_not_kept()});
+                notes.push_back(
+                    {tape_failed_line(file, result.reason), true, title_tape_not_kept()});
         }
     }
     return notes;
@@ -47,7 +48,8 @@ std::vector<UserNote> WindowTapes::finish(const tape::RunTape& run, Microseconds
 UserNote WindowTapes::save_named(const tape::RunTape& run, Microseconds end_us) {
     const Named named = *named_;
     named_.reset();
-    if (!run.whole()) return {tape_failed_line(named.folder, run_too_long), title_tape_not_kept()};
+    if (!run.whole())
+        return {tape_failed_line(named.folder, run_too_long), true, title_tape_not_kept()};
     WholeFile file(named.folder);
     WriteResult result = file.write(tape_contents(run.until(end_us)));
     for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
@@ -56,11 +58,11 @@ UserNote WindowTapes::save_named(const tape::RunTape& run, Microseconds end_us) 
             named.folder / timestamped_name(named.local_time, attempt, tape_extension);
         result = file.take_name(name, Overwrite::never);
         if (result.outcome == WriteOutcome::written)
-            return {tape_saved_line(name), title_saved(name)};
+            return {tape_saved_line(name), false, title_saved(name)};
     }
     if (result.outcome != WriteOutcome::failed)
         result.reason = "every name for this second is taken";
-    return {tape_failed_line(named.folder, result.reason), title_tape_not_kept()};
+    return {tape_failed_line(named.folder, result.reason), true, title_tape_not_kept()};
 }
 
 }  // namespace platform::sdl

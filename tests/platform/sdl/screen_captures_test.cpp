@@ -104,6 +104,7 @@ TEST_F(WindowRecordingTest, TheKeyStartsAndEndsARecordingNamedAfterTheTimeAndSay
     const fs::path file = folder.path() / "trelunax-20250307-090503.gif";
     const UserNote started = recording.toggle(adapter, 0, folder.path(), sample_time());
     EXPECT_EQ(started.line, "trelunax: recording to " + file.string());
+    EXPECT_FALSE(started.failure);
     EXPECT_TRUE(recording.running());
     EXPECT_EQ(recording.plain_title(), "TRELUNAX - recording (F12 ends)");
     EXPECT_TRUE(names_in(folder.path()).size() <= 1);  // at most the hidden file being written
@@ -136,6 +137,7 @@ TEST_F(WindowRecordingTest, ATakenNameGivesTheNextAndTheEndOfTheProgramFinishesI
 TEST_F(WindowRecordingTest, AFolderThatCannotTakeItSaysWhyAndTheProgramGoesOn) {
     const fs::path missing = folder.path() / "missing";
     const UserNote note = recording.toggle(adapter, 0, missing, sample_time());
+    EXPECT_TRUE(note.failure);
     EXPECT_EQ(note.line,
               "trelunax: cannot record in " + missing.string() + ": No such file or directory");
     EXPECT_EQ(note.title, "TRELUNAX - recording failed");
