@@ -6,6 +6,7 @@
 
 #include "platform/image/frame_pixels.h"
 #include "platform/sdl/picture_scaler.h"
+#include "platform/sdl/shown_size.h"
 #include "platform/sdl/standard_error_muted.h"
 #include "platform/sdl/user_messages.h"
 #include "platform/vga/video_mode.h"
@@ -88,6 +89,7 @@ bool WindowPresenter::open(const WindowLayout& layout, std::string& failure_reas
         return false;
     }
     SDL_SetWindowMinimumSize(window_, minimum_window_width, minimum_window_height);
+    windowed_size_ = {picture_width * scale, picture_height_max * scale};
     return true;
 }
 
@@ -128,9 +130,18 @@ std::optional<PixelSize> WindowPresenter::desktop_size() const {
     return PixelSize{mode.w, mode.h};
 }
 
+// SDL takes the desktop's size as the window's on entering the full screen, and may keep it
+// on leaving where no window manager gave it (or none runs): the size the window had is asked
+// for again, which puts SDL's idea of it right.
 void WindowPresenter::toggle_fullscreen() {
     const bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullscreen) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowed_size_.width, windowed_size_.height);
+    } else {
+        SDL_GetWindowSize(window_, &windowed_size_.width, &windowed_size_.height);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     redraw_all_ = true;
 }
 
@@ -166,17 +177,30 @@ void WindowPresenter::present(VgaAdapter& adapter) {
     redraw_all_ = false;
 }
 
+// Where SDL may believe in a full screen the window manager never gave, the picture is fitted
+// to the part of the surface the window really shows.
+PixelSize WindowPresenter::shown_part(const SDL_Surface& surface) const {
+    PixelSize shown{surface.w, surface.h};
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return shown;
+    if (const auto real = shown_window_size(window_)) {
+        shown.width = std::min(shown.width, real->width);
+        shown.height = std::min(shown.height, real->height);
+    }
+    return shown;
+}
+
 SurfacePixels WindowPresenter::paint_target(SDL_Surface& surface, bool& new_staging) {
+    const PixelSize shown = shown_part(surface);
     if (takes_argb_directly(surface))
-        return {static_cast<std::uint32_t*>(surface.pixels), surface.w, surface.h,
+        return {static_cast<std::uint32_t*>(surface.pixels), shown.width, shown.height,
                 surface.pitch / static_cast<int>(sizeof(std::uint32_t))};
-    if (surface.w != staging_width_ || surface.h != staging_height_) {
-        staging_width_ = surface.w;
-        staging_height_ = surface.h;
-        staging_.assign(static_cast<std::size_t>(surface.w) * surface.h, 0);
+    if (shown.width != staging_width_ || shown.height != staging_height_) {
+        staging_width_ = shown.width;
+        staging_height_ = shown.height;
+        staging_.assign(static_cast<std::size_t>(shown.width) * shown.height, 0);
         new_staging = true;
     }
-    return {staging_.data(), surface.w, surface.h, surface.w};
+    return {staging_.data(), shown.width, shown.height, shown.width};
 }
 
 void WindowPresenter::convert_staging(SDL_Surface& surface,

@@ -74,6 +74,7 @@ class WindowPresenter {
     // The pixels to paint: the surface's own, or for a surface of another pixel format, the
     // staging copy (then new_staging says whether it was just made).
     SurfacePixels paint_target(SDL_Surface& surface, bool& new_staging);
+    PixelSize shown_part(const SDL_Surface& surface) const;
     void convert_staging(SDL_Surface& surface, const std::vector<PixelRect>& painted) const;
 
     // First made and last gone, around SDL's video.
@@ -83,6 +84,8 @@ class WindowPresenter {
     WindowPicture picture_;
     bool redraw_all_ = true;
     std::vector<SDL_Rect> update_rects_;
+    // The window's size before it went to the full screen, to come back to.
+    PixelSize windowed_size_{0, 0};
     // The window in 0xAARRGGBB for surfaces of another pixel format.
     std::vector<std::uint32_t> staging_;
     int staging_width_ = 0;

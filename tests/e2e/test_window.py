@@ -60,6 +60,29 @@ class FullScreenTest(WindowTestCase):
         run.key("q")
         self.assert_ends_with_status(run, 0)
 
+    def test_a_full_screen_the_desktop_never_gives_leaves_the_picture_right(self):
+        # With no window manager nobody grants the full screen: the window stays as it was.
+        run = self.start()
+        run.wait_for_window()
+        windowed = run.geometry()
+        run.key("Return")
+        wait_for_blinking(run, CURSOR)
+        entered, _ = still_cells(run, CURSOR)
+        for toggle in ("on", "off"):
+            with self.subTest(toggle=toggle):
+                run.key("F11")
+
+                def picture_right():
+                    view = run.view()
+                    return (run.geometry() == windowed and view.bars_are_black()
+                            and cells_now(run, CURSOR) == entered)
+                wait_until(picture_right, "the whole picture in the window as it was", run=run)
+                # Still so once a loaded machine had time to draw whatever it would.
+                wait_for_blinking(run, CURSOR)
+                self.assertEqual(still_cells(run, CURSOR)[0], entered)
+        run.close_window()
+        self.assert_ends_with_status(run, 0)
+
 
 class ResizedWindowTest(WindowTestCase):
     def test_resized_window_keeps_a_sharp_four_by_three_picture_then_closes(self):
