@@ -34,6 +34,7 @@ std::filesystem::path temporary_stem(const std::filesystem::path& file) {
 }  // namespace
 
 std::string unreplaceable_reason(const std::filesystem::path& file) {
+    if (std::string reason = system::name_problem(file); !reason.empty()) return reason;
     using std::filesystem::file_type;
     std::error_code error;
     switch (std::filesystem::symlink_status(file, error).type()) {

@@ -23,8 +23,9 @@ struct WriteResult {
 // Writes the contents into the stream; false when it could not write them all.
 using ContentsWriter = std::function<bool(std::FILE*)>;
 
-// Why an existing file of this name may not be replaced: empty when there is none or it is a
-// regular file or a symbolic link, else the reason in words (a folder, a device, a FIFO...).
+// Why an existing file of this name may not be replaced, or a file of this name not made:
+// empty when there is none or it is a regular file or a symbolic link, else the reason in
+// words (a folder, a device, a FIFO, a name the system keeps for a device...).
 std::string unreplaceable_reason(const std::filesystem::path& file);
 
 // Why the file cannot be written now, found before anything is: a target that may not be

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace platform::system {
 
@@ -32,6 +33,11 @@ struct NewFile {
 // added, a name no file has yet, open for writing raw bytes, with the permissions any new
 // file gets.
 NewFile create_temporary_file(const std::filesystem::path& stem);
+
+// Why the system would give a file of this name something else than a file of that name,
+// in words; empty when it would not. Windows keeps device names for itself in every folder
+// (CON, NUL.png, aux.json, COM1.gif...) and drops a dot or a space at a name's end.
+std::string name_problem(const std::filesystem::path& file);
 
 // The file takes the new name only when no file has it, in one step: 0, else the errno value
 // (EEXIST when the name is taken).

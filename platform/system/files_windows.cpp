@@ -29,7 +29,34 @@ std::wstring random_part() {
     return part + temporary_ending;
 }
 
+// The names Windows keeps for its devices, with or without an ending after a dot.
+constexpr const wchar_t* device_names[] = {
+    L"CON",  L"PRN",  L"AUX",  L"NUL",  L"CONIN$", L"CONOUT$", L"COM1", L"COM2",
+    L"COM3", L"COM4", L"COM5", L"COM6", L"COM7",   L"COM8",    L"COM9", L"LPT1",
+    L"LPT2", L"LPT3", L"LPT4", L"LPT5", L"LPT6",   L"LPT7",    L"LPT8", L"LPT9"};
+
+std::wstring ascii_upper(std::wstring text) {
+    for (wchar_t& c : text)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    return text;
+}
+
 }  // namespace
+
+std::string name_problem(const std::filesystem::path& file) {
+    const std::wstring name = file.filename().wstring();
+    if (name.empty() || name == L"." || name == L"..") return {};
+    if (name.back() == L'.' || name.back() == L' ')
+        return "Windows drops the dot or space that ends the name";
+    // The device is the name before its first dot, spaces before the dot left out.
+    std::wstring device = name.substr(0, name.find(L'.'));
+    device.erase(device.find_last_not_of(L' ') + 1);
+    const std::wstring upper = ascii_upper(device);
+    for (const wchar_t* reserved : device_names)
+        if (upper == reserved)  // plain ASCII, so the narrowing below keeps every character
+            return std::string(device.begin(), device.end()) + " is a device name on Windows";
+    return {};
+}
 
 ReadFile open_for_reading(const std::filesystem::path& file) {
     // Opening a folder fails as "permission denied" before anything says it is a folder, so

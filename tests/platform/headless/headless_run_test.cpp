@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -418,6 +419,41 @@ TEST_F(HeadlessRun, AShotOrDumpThatCannotBeWrittenEndsTheRunWithStatus3AndLeaves
                                                    "script.txt", "taken"};
         EXPECT_EQ(left, expected) << c.script;
         EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "taken"));
+    }
+}
+
+// Windows gives its devices' names (in any case, with any ending) to no file, and drops a
+// dot that ends a name: such a target is refused by name there, and is a file like any other
+// elsewhere. (A script cannot name a file ending in a space: a line's end is trimmed.)
+TEST_F(HeadlessRun, WindowsDeviceNamesAndNameEndingsAreRefusedByNameThereOnly) {
+    const char* system = std::getenv("TRELUNAX_HEADLESS_SYSTEM");
+    const bool windows = system != nullptr && std::string(system) == "windows";
+    const std::pair<const char*, const char*> cases[] = {
+        {"shot CON", "CON is a device name on Windows"},
+        {"shot NUL.png", "NUL is a device name on Windows"},
+        {"dump aux.json", "aux is a device name on Windows"},
+        {"record COM1.gif", "COM1 is a device name on Windows"},
+        {"dump lpt1.txt", "lpt1 is a device name on Windows"},
+        {"shot x.png.", "Windows drops the dot or space that ends the name"},
+    };
+    for (const auto& [action, reason] : cases) {
+        SCOPED_TRACE(action);
+        const std::string verb(action, std::string_view(action).find(' '));
+        const std::string file = std::string(action).substr(verb.size() + 1);
+        const Outcome outcome = run_headless(folder, "at 0.5 " + verb + " " + file + "\nstop 1\n");
+        if (windows) {
+            EXPECT_EQ(outcome.status, 3) << outcome.errors;
+            ASSERT_FALSE(outcome.events.empty());
+            EXPECT_EQ(outcome.events.back(), R"({"t":0.5,"event":"error","action":")" + verb +
+                                                 R"(","file":")" + file + R"(","message":")" +
+                                                 reason + R"("})");
+            EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"errors.txt", "events.txt",
+                                                                         "fonty", "script.txt"}));
+        } else {
+            EXPECT_EQ(outcome.status, 124) << outcome.errors;
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() / file));
+            std::filesystem::remove(folder.path() / file);
+        }
     }
 }
 
