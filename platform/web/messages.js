@@ -35,6 +35,9 @@ const words = {
   tapeTooLong: () => (czech
     ? 'Běh je příliš dlouhý, aby se dal uložit jako záznam.'
     : 'The run is too long to keep as a tape.'),
+  linkTooLong: () => (czech
+    ? 'Běh je příliš dlouhý pro odkaz, který by prohlížeč otevřel: uložte ho tlačítkem Uložit záznam.'
+    : 'The run is too long for a link a browser would open: Save tape keeps it as a file.'),
   tapeShared: () => (czech
     ? 'Tento odkaz přehraje dosavadní běh:'
     : 'This link replays the run so far:'),
@@ -61,6 +64,9 @@ const words = {
   pasteStopped: (left) => (czech
     ? `Vkládání zastavila klávesa; ${left} kláves nenapsáno.`
     : `A key stopped the paste; ${left} keys not typed.`),
+  tapeFileTooLarge: (mib) => (czech
+    ? `Soubor je větší než ${mib} MiB, víc než jakýkoli záznam: nečte se.`
+    : `The file is larger than ${mib} MiB, more than any tape: it is not read.`),
 };
 
 export function word(kind, ...details) {

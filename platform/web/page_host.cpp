@@ -40,7 +40,8 @@ void page_paused(int paused);
 // The font could not be opened: the failure's number and why; or it ended early.
 void page_font_failed(int failure_number, const char* reason);
 void page_font_short(int got_bytes, int asked_bytes);
-// The tape the page has for the next start: its size in bytes (0: none), then its text.
+// The tape the page has for the next start: its size in bytes (negative: none; 0, an empty
+// file, is a tape to refuse), then its text.
 int page_tape_size();
 void page_take_tape(char* into, int size);
 // The page's tape could not be read: the line (0: none) and why; the program starts afresh.
@@ -76,7 +77,7 @@ int milliseconds_in(Microseconds us) {
 // none or it cannot be read, which the page is told.
 std::optional<tape::Tape> page_replay() {
     const int size = page_tape_size();
-    if (size <= 0) return std::nullopt;
+    if (size < 0) return std::nullopt;
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
     page_take_tape(text.data(), size + 1);
     text.resize(static_cast<std::size_t>(size));

@@ -68,7 +68,7 @@ mergeInto(LibraryManager.library, {
   },
   page_tape_size: function () {
     const tape = Module.page.pendingTape();
-    return tape === null ? 0 : lengthBytesUTF8(tape);
+    return tape === null ? -1 : lengthBytesUTF8(tape);
   },
   page_take_tape: function (into, size) {
     stringToUTF8(Module.page.takeTape(), into, size);

@@ -21,3 +21,5 @@ export const shiftHeld = 1;
 export const ctrlHeld = 2;
 export const altHeld = 4;
 export const altGraphHeld = 8;
+// The largest tape any host reads: a larger one is refused before it is read whole.
+export const largestScriptBytes = 67108864;

@@ -4,14 +4,19 @@
 import {askRestart, askTape} from './program_link.js';
 import {download, savedName} from './files.js';
 import {forget, tell} from './messages.js';
+import {largestScriptBytes} from './shared_constants.js';
 
 const linkKey = '#tape=';
-// No tape of the longest run kept comes near this: a larger one is refused, not unpacked.
-const largestTapeBytes = 32 << 20;
+// Chromium opens addresses of up to 2 MiB: a longer link is never made, as it could not be
+// opened, nor a longer fragment read.
+const longestLink = 2 * 1024 * 1024;
+// Deflate makes at most about a thousand bytes of one: a piece of the fragment this large
+// inflates to a few megabytes at most, counted before the next piece goes in.
+const inflatedPieceBytes = 4096;
 
 const sharedLink = document.getElementById('shared');
 const tapeMessages = ['replaying', 'replayEnded', 'tapeRefused', 'linkUnreadable', 'tapeTooLong',
-                      'tapeShared', 'tapeFileUnreadable'];
+                      'linkTooLong', 'tapeShared', 'tapeFileUnreadable', 'tapeFileTooLarge'];
 
 let pending = null;  // the text of a tape for the next start
 const wanted = [];   // what each tape asked of the program is for, in order
@@ -28,22 +33,40 @@ async function deflated(text) {
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
-// Inflated, up to the largest tape.
+// Inflated, up to the largest tape, a piece at a time: a stream given the whole fragment at
+// once inflates it all before it hands out any of it, and a small bomb fills the memory.
 async function inflated(bytes) {
-  const reader = new Blob([bytes]).stream()
-    .pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const stream = new DecompressionStream('deflate-raw');
+  const writer = stream.writable.getWriter();
+  const reader = stream.readable.getReader();
   const parts = [];
   let size = 0;
-  for (;;) {
-    const {done, value} = await reader.read();
-    if (done) break;
-    size += value.length;
-    if (size > largestTapeBytes) {
-      reader.cancel();
-      throw new Error('it unpacks to more than any tape');
+  let failure = null;
+  const reading = (async () => {
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) return;
+      size += value.length;
+      if (size > largestScriptBytes) {
+        failure = new Error('it unpacks to more than any tape');
+        await reader.cancel();  // the piece being written then fails
+        return;
+      }
+      parts.push(value);
     }
-    parts.push(value);
+  })().catch((error) => {
+    failure = error;
+  });
+  try {
+    for (let at = 0; at < bytes.length && failure === null; at += inflatedPieceBytes) {
+      await writer.write(bytes.subarray(at, at + inflatedPieceBytes));
+    }
+    if (failure === null) await writer.close();
+  } catch {
+    // The stream failed: the reading side says why.
   }
+  await reading;
+  if (failure) throw failure;
   return new TextDecoder().decode(await new Blob(parts).arrayBuffer());
 }
 
@@ -58,24 +81,32 @@ function fromBase64url(text) {
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 
+// The link, or null when it would be too long to open.
 export async function linkOf(tape) {
   const lines = tape.split('\n').filter((line) => !line.startsWith('#'));
   const url = new URL(location.href);
   url.hash = '';
-  return url.href + linkKey + base64url(await deflated(lines.join('\n')));
+  const link = url.href + linkKey + base64url(await deflated(lines.join('\n')));
+  return link.length <= longestLink ? link : null;
 }
 
-// The tape of the link the page was opened with, read before the program starts.
+async function tapeOfFragment(fragment) {
+  if (fragment.length > longestLink) throw new Error('it is longer than any link to a tape');
+  return inflated(fromBase64url(fragment));
+}
+
+// The tape of the link the page was opened with, read before the program starts: its text,
+// or why it cannot be read, kept until the program is there to take it.
 const linkTape = location.hash.startsWith(linkKey)
-  ? Promise.resolve(location.hash.slice(linkKey.length)).then(fromBase64url).then(inflated)
-  : Promise.resolve(null);
+  ? tapeOfFragment(location.hash.slice(linkKey.length)).then((text) => ({text}),
+                                                             (error) => ({error}))
+  : Promise.resolve({text: null});
 
 export function prepareTape(module) {
   module.addRunDependency('tape');
-  linkTape.then((text) => {
-    pending = text;
-  }, (error) => {
-    say('linkUnreadable', error.message);
+  linkTape.then(({text, error}) => {
+    if (error) say('linkUnreadable', error.message);
+    else pending = text;
   }).finally(() => module.removeRunDependency('tape'));
 }
 
@@ -112,6 +143,10 @@ export async function tapeGiven(text) {
   }
   if (purpose === 'share') {
     const link = await linkOf(text);
+    if (link === null) {
+      say('linkTooLong');
+      return;
+    }
     sharedLink.value = link;
     sharedLink.hidden = false;
     sharedLink.select();
@@ -127,8 +162,13 @@ function want(purpose) {
   askTape();
 }
 
-// A tape file chosen: the program starts again and replays it.
+// A tape file chosen: the program starts again and replays it. One larger than any tape is
+// not read at all.
 function openTape(file) {
+  if (file.size > largestScriptBytes) {
+    say('tapeFileTooLarge', largestScriptBytes >> 20);
+    return;
+  }
   file.text().then((text) => {
     pending = text;
     askRestart();

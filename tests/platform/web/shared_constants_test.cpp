@@ -11,6 +11,7 @@
 #include "platform/failure.h"
 #include "platform/image/frame_pixels.h"
 #include "platform/services.h"
+#include "platform/tape/script.h"
 #include "platform/vga/display_memory.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_picture.h"
@@ -52,6 +53,7 @@ TEST(SharedConstants, ThePagesValuesAreTheProgramsOwn) {
         {"fontName", quoted(font.substr(separator + 1))},
         {"fontBytesRead", std::to_string(state::font_table_bytes)},
         {"fileNotFound", std::to_string(static_cast<int>(FailureNumber::file_not_found))},
+        {"largestScriptBytes", std::to_string(tape::largest_script_bytes)},
         {"keyDown", std::to_string(key_down_event)},
         {"keyUp", std::to_string(key_up_event)},
         {"focusLost", std::to_string(focus_lost_event)},
