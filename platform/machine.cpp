@@ -73,6 +73,12 @@ void play_tape(const tape::Tape& tape) {
     take_due_input();
 }
 
+void stop_tape() {
+    Machine& m = machine();
+    m.player.reset();
+    update_input_due(m);
+}
+
 void show_program(const ProgramView& view) {
     machine().program = &view;
 }

@@ -95,6 +95,8 @@ void hold_machine(Microseconds held_us);
 inline bool tape_playing() {
     return machine().player.has_value();
 }
+// The tape stops playing here, the rest of it left unplayed: the keyboard is the user's.
+void stop_tape();
 // A tape's lines due at this service call.
 void take_due_input();
 // A tape played into the run from this service call on, as a tape given at the start is: a

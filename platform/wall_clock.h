@@ -32,6 +32,11 @@ class Pacer {
     // The machine stood still for this long of wall time, and goes on from where it was
     // without making up for it.
     void held_for(Microseconds wall_us);
+    // The machine at machine_us is due at wall_us from now on, whatever it was due at before
+    // (a replay's speed changed).
+    void tie(Microseconds machine_us, Microseconds wall_us) {
+        wall_at_machine_start_us_ = wall_us - machine_us;
+    }
 
     // Once tied: the machine time due at this wall time, and the wall time this machine time
     // is due at.

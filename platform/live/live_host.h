@@ -13,6 +13,7 @@
 #include "platform/keyboard/key_event.h"
 #include "platform/keyboard/paste.h"
 #include "platform/keyboard/pc_keyboard.h"
+#include "platform/live/replay_steering.h"
 #include "platform/machine_time.h"
 #include "platform/wall_clock.h"
 
@@ -34,6 +35,9 @@ class LiveHost : public Host {
     void service_call() final;
     std::int64_t pass_empty_reads(std::int64_t most) override;
     void tape_held(Microseconds held_us) final;
+    // A tone is heard at the tape's pace while a replay runs faster, and not at all while it
+    // runs flat out.
+    void tone(int frequency_hz, float duration_ticks) final;
 
   protected:
     explicit LiveHost(Microseconds refresh_period_us);
@@ -52,6 +56,16 @@ class LiveHost : public Host {
     PasteNews paste(std::u32string_view text);
     bool pasting() const { return paste_.active(); }
     Microseconds refresh_period_us() const { return refresh_period_us_; }
+
+    // Steering a replay while a tape plays (replay_steering.h). Asked between start_pace()
+    // and the run's start (a command line's moment to start at), it applies from the start.
+    void steer_replay(ReplayCommand command);
+    // A jump ahead to this moment of the tape (at or past its end: the jump to the end); false
+    // for a moment before the replay's, which only a replay from the start can reach: the host
+    // starts the run again and jumps.
+    bool jump_replay_to(Microseconds at_us);
+    // What the host shows of the replay; nothing when no tape plays.
+    std::optional<ReplayStatus> replay_status() const;
 
     // Microseconds on the host's steady clock.
     virtual Microseconds wall_us() const = 0;
@@ -78,6 +92,12 @@ class LiveHost : public Host {
     virtual void key_wait_passed(Microseconds /*from_us*/, Microseconds /*until_us*/) {}
     // A paste has ended: `typed` keys of it typed, and `left` not, a key having ended it.
     virtual void paste_ended(std::size_t /*typed*/, std::size_t /*left*/) {}
+    // The replay's state to show: at its start, when steered, at every refresh while it
+    // plays, and a refresh at a time through a long jump. The host shows no more often than
+    // it likes; the end of the replay is the tape's end (tape_playing()).
+    virtual void show_replay(const ReplayStatus& /*status*/) {}
+    // Sound a tone (Host::tone), as the live core lets it be heard.
+    virtual void sound(int frequency_hz, float duration_ticks) = 0;
 
   private:
     void keep_pace(Microseconds now_us);
@@ -94,6 +114,24 @@ class LiveHost : public Host {
     std::optional<Microseconds> next_wake_us(Microseconds now_us) const;
     Microseconds refresh_leeway_us() const { return refresh_period_us_ / 4; }
 
+    // The pace's own clock: the wall clock run at the replay's speed (the wall clock itself
+    // when no tape plays). The pacer keeps machine time to it.
+    Microseconds paced_us(Microseconds wall_us) const;
+    Microseconds wall_for_paced_us(Microseconds paced_us) const;
+    // The replay was steered: the paced clock goes on from here at the new speed, and the
+    // machine is due now where it stands.
+    void steered();
+    // At a service call while a tape plays or just after: whether the usual pace follows.
+    bool steer_at_call();
+    void begin_steering();
+    void end_steering();
+    void arrive();
+    // The replay paused: nothing runs, the host still answers.
+    void stand_still();
+    // Flat out: the host's chores and events, and the picture unless jumping, once a refresh.
+    void look_unpaced();
+    std::int64_t reads_unpaced(std::int64_t most);
+
     keyboard::PcKeyboard keyboard_;
     keyboard::Paste paste_;
     Microseconds refresh_period_us_;
@@ -104,6 +142,15 @@ class LiveHost : public Host {
     Microseconds next_refresh_us_ = 0;
     Microseconds last_call_us_ = -1;
     bool first_call_of_its_time_ = false;
+
+    ReplaySteering steering_;
+    bool steering_begun_ = false;
+    // Counts the steering's changes, so that a wait steered in ends.
+    unsigned steering_changes_ = 0;
+    Microseconds jump_started_us_ = 0;       // wall time
+    Microseconds next_unpaced_look_us_ = 0;  // machine time
+    Microseconds paced_base_us_ = 0;
+    Microseconds wall_base_us_ = 0;
 };
 
 }  // namespace platform::live

@@ -355,7 +355,7 @@ void SdlHost::file_read_short(const ShortRead& read) {
 // The window picture sees the new mode for itself.
 void SdlHost::mode_set(VideoMode) {}
 
-void SdlHost::tone(int frequency_hz, float duration_ticks) {
+void SdlHost::sound(int frequency_hz, float duration_ticks) {
     speaker().play(frequency_hz, duration_ticks * clock_tick_s);
 }
 

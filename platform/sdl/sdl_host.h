@@ -44,7 +44,7 @@ class SdlHost : public live::LiveHost {
     static std::unique_ptr<SdlHost> open(const HostSettings& settings, std::string& failure_reason);
 
     void mode_set(VideoMode mode) override;
-    void tone(int frequency_hz, float duration_ticks) override;
+    void sound(int frequency_hz, float duration_ticks) override;
     void fatal_report(std::string_view message) override;
     void file_failed(const FileFailure& failure) override;
     void file_read_short(const ShortRead& read) override;

@@ -26,6 +26,8 @@ class TapePlayer {
                 play_hold(event.held_us);
         }
     }
+    // The tape's end: the run until then is the tape's.
+    Microseconds end_us() const { return tape_.end_us; }
     bool ended(Microseconds now_us) const {
         return next_ == tape_.events.size() && now_us >= tape_.end_us;
     }

@@ -216,7 +216,7 @@ void PageHost::mode_set(VideoMode mode) {
     page_set_mode(mode_height(mode));
 }
 
-void PageHost::tone(int frequency_hz, float duration_ticks) {
+void PageHost::sound(int frequency_hz, float duration_ticks) {
     page_tone(frequency_hz, duration_ticks, duration_ticks * clock_tick_s);
 }
 

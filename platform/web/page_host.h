@@ -22,7 +22,7 @@ class PageHost : public live::LiveHost {
     [[noreturn]] void run_forever();
 
     void mode_set(VideoMode mode) override;
-    void tone(int frequency_hz, float duration_ticks) override;
+    void sound(int frequency_hz, float duration_ticks) override;
     void fatal_report(std::string_view message) override;
     void file_failed(const FileFailure& failure) override;
     void file_read_short(const ShortRead& read) override;

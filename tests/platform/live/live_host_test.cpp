@@ -129,7 +129,7 @@ class SimulatedLiveHost : public live::LiveHost {
         return reads;
     }
     void mode_set(VideoMode) override {}
-    void tone(int frequency_hz, float) override {
+    void sound(int frequency_hz, float) override {
         tones.push_back({machine().now_us, frequency_hz});
     }
     void fatal_report(std::string_view) override {}
