@@ -12,6 +12,7 @@
 # make serve    build the page and serve it on 127.0.0.1 (SERVE_PORT, default 8080)
 # make lint     lint the JavaScript (ESLint) and the Python (flake8)
 # make windows  build the Windows programs, a zip and an installer into build/windows/
+# make dist     every file of a release of the commit, and their SHA256SUMS, into build/dist/
 # make arm64    cross-build the programs and build/trelunax_VERSION_arm64.deb for 64-bit ARM
 
 PROGRAMS := trelunax trelunax-headless trelunax-mkfont
@@ -25,13 +26,18 @@ VERSION := $(shell sed -n 's/^project.trelunax VERSION \([0-9.]*\).*/\1/p' CMake
 DEB_ARCH := $(shell command -v dpkg >/dev/null && dpkg --print-architecture)
 DEB_FILE := trelunax_$(VERSION)_$(DEB_ARCH).deb
 ARM64_DEB_FILE := trelunax_$(VERSION)_arm64.deb
+# Every time a package writes is the commit's, so that a rebuild gives the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
 # The project's addresses on its forge (docs/building.md): the workflows set them; a local
 # build leaves them empty, and the fields that would carry them out.
 TRELUNAX_ADDRESSES ?=
 ADDRESSES := -DTRELUNAX_ADDRESSES="$(TRELUNAX_ADDRESSES)"
 
 .PHONY: all setup-run setup-test setup-bench setup-fuzz setup-deb setup-web setup-browser \
-	setup-lint setup-windows setup-arm64 release programs debug asan run install deb web serve windows arm64 test \
+	setup-lint setup-windows setup-arm64 setup-dist release programs debug asan run install deb web serve windows arm64 dist test \
 	check-format check-boundary lint bench fuzz clean
 
 all: release
@@ -51,6 +57,8 @@ setup-windows:
 	@scripts/setup.sh run windows
 setup-arm64:
 	@scripts/setup.sh run deb arm64
+setup-dist:
+	@scripts/setup.sh run deb dist
 # The page's GIF encoder comes from npm, as locked in platform/web; installed again whenever
 # the lock file is newer than what npm last installed.
 setup-web:
@@ -79,10 +87,14 @@ WITH_TESTS :=
 WITH_BENCH :=
 WITH_WINDOWS_TESTS :=
 WITH_ARM64_TESTS :=
+WITH_DIST_TESTS :=
 test: WITH_TESTS := -DTRELUNAX_TESTS=ON
 test: WITH_BENCH := -DTRELUNAX_BENCH=ON
 test: WITH_WINDOWS_TESTS := -DTRELUNAX_WINDOWS_TESTS=ON
 test: WITH_ARM64_TESTS := -DTRELUNAX_ARM64_TESTS=ON
+test: WITH_DIST_TESTS := -DTRELUNAX_DIST_TESTS=ON
+# make test judges how the release is made, from whatever the work tree holds.
+test: export TRELUNAX_DIST_UNCOMMITTED := 1
 bench: WITH_BENCH := -DTRELUNAX_BENCH=ON
 RELEASE_TARGETS :=
 programs: RELEASE_TARGETS := --target $(PROGRAMS)
@@ -90,7 +102,7 @@ programs: RELEASE_TARGETS := --target $(PROGRAMS)
 install deb: RELEASE_TARGETS := --target $(PROGRAMS) trelunax_data
 
 release:
-	@cmake --preset release $(ADDRESSES) $(WITH_TESTS) $(WITH_BENCH) >/dev/null
+	@cmake --preset release $(ADDRESSES) $(WITH_TESTS) $(WITH_BENCH) $(WITH_DIST_TESTS) >/dev/null
 	@cmake --build --preset release -j $(JOBS) $(RELEASE_TARGETS)
 	@for p in $(PROGRAMS); do [ -e build/release/$$p ] && ln -sf release/$$p build/$$p; done; true
 
@@ -151,9 +163,18 @@ arm64: setup-arm64 release
 	@cp build/arm64/$(ARM64_DEB_FILE) build/$(ARM64_DEB_FILE)
 	@echo "build/$(ARM64_DEB_FILE)"
 
-# Without git the file list would be empty and the check would pass on nothing.
+# The release: the packages as their targets make them, and the source, the page's zip, the
+# notes, the manifests and the checksums made from the commit (scripts/dist.py).
+DIST_PACKAGES = build/$(DEB_FILE) build/$(ARM64_DEB_FILE) \
+	build/windows/trelunax-$(VERSION)-win64.zip build/windows/trelunax-$(VERSION)-setup.exe
+dist: setup-dist deb arm64 windows web
+	@scripts/dist.py --version $(VERSION) --out build/dist --page build/trelunax.html \
+	  --site build/web --addresses build/release/generated/addresses.json $(DIST_PACKAGES)
+
+# The files are git's, or an unpacked source tarball's; with neither the list fails, where an
+# empty one would pass on nothing.
 check-format:
-	@files=$$(git ls-files '*.cpp' '*.h') && clang-format --dry-run --Werror $$files
+	@files=$$(scripts/source_files.sh '*.cpp' '*.h') && clang-format --dry-run --Werror $$files
 
 # Includes and calls point only down the layers, SDL stays inside the window host and the
 # browser inside the page host: in the sources, and in the debug build's objects.
@@ -164,14 +185,15 @@ check-boundary: debug
 # and benchmarks.
 lint: setup-lint
 	@scripts/lint/node_modules/.bin/eslint --config scripts/lint/eslint.config.js .
-	@files=$$(git ls-files '*.py') && flake8 $$files
+	@files=$$(scripts/source_files.sh '*.py') && flake8 $$files
 
 # The optimised build is what users run, so its tests run too (the window tests once, in
 # the plain and sanitizer builds). The page is built too: the plain build's browser tests
 # load it, and building it keeps the program within the browser's compiler. So is the
-# Windows build, which the plain build's tests run under wine, and the arm64 one, under qemu.
-test: setup-test setup-browser setup-windows setup-arm64 check-format check-boundary lint release \
-	web windows arm64 debug asan
+# Windows build, which the plain build's tests run under wine, and the arm64 one, under qemu;
+# and the release's files, which the optimised build's tests judge.
+test: setup-test setup-browser setup-windows setup-arm64 setup-dist check-format check-boundary \
+	lint release web windows arm64 dist debug asan
 	ctest --preset debug
 	ctest --preset asan
 	ctest --preset release --label-exclude e2e

@@ -1,0 +1,159 @@
+"""The release's own scripts on small fixtures: the refusal of a tag that is not the
+project's version or has no CHANGELOG section, and the Windows package managers' manifests,
+their hashes the files' own and the fields their formats require."""
+import hashlib
+import json
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+import yaml
+
+SCRIPTS = Path(__file__).resolve().parents[2] / "scripts"
+sys.path.insert(0, str(SCRIPTS))
+
+import release_manifests  # noqa: E402
+
+CMAKE_LISTS = "cmake_minimum_required(VERSION 3.25)\nproject(trelunax VERSION {} LANGUAGES C CXX)\n"
+CHANGELOG = """# Changelog
+
+## [Unreleased]
+
+## [{}] - 2027-01-04
+
+### Added
+
+- Everything.
+
+## [0.9.0] - 2026-12-01
+
+- Older.
+
+[0.9.0]: https://forge.example/o/trelunax/releases/tag/v0.9.0
+"""
+VERSION = "1.2.3"
+REPOSITORY = "https://forge.example/owner/trelunax"
+PAGES = "https://owner.pages.example/trelunax"
+SHA256_UPPER = re.compile(r"^[A-F0-9]{64}$")
+# winget's own pattern of a package identifier: two to eight parts joined by dots.
+WINGET_PART = r'[^.\s\\/:*?"<>|\x01-\x1f]{1,32}'
+WINGET_IDENTIFIER = re.compile(rf"^{WINGET_PART}(\.{WINGET_PART}){{1,7}}$")
+WINGET_COMMON = ("PackageIdentifier", "PackageVersion", "ManifestType", "ManifestVersion")
+WINGET_LOCALE_REQUIRED = ("PackageLocale", "Publisher", "PackageName", "License",
+                          "ShortDescription")
+WINGET_INSTALLER_REQUIRED = ("Architecture", "InstallerType", "InstallerUrl", "InstallerSha256")
+WINGET_SHORT_TEXT_LIMIT = 256
+
+
+def tag_check(tag, source):
+    return subprocess.run([sys.executable, "-B", str(SCRIPTS / "release_tag_check.py"), tag,
+                           str(source)], capture_output=True, text=True)
+
+
+class ReleaseTagTest(unittest.TestCase):
+    def test_only_the_tag_of_a_version_with_a_changelog_section_passes(self):
+        # tag, version in CMakeLists.txt, version of the CHANGELOG's section, what is said
+        cases = [
+            ("v1.2.3", "1.2.3", "1.2.3", "1.2.3"),
+            ("v1.2.4", "1.2.3", "1.2.3", "the tag v1.2.4 is not v1.2.3"),
+            ("1.2.3", "1.2.3", "1.2.3", "the tag 1.2.3 is not v1.2.3"),
+            ("v1.2.3", "1.2.3", "1.2.2", "CHANGELOG.md has no section for 1.2.3"),
+            ("v0.9.0", "0.9.0", "1.2.3", "0.9.0"),
+        ]
+        for tag, version, section, said in cases:
+            with self.subTest(tag=tag, version=version, section=section), \
+                    tempfile.TemporaryDirectory() as scratch:
+                source = Path(scratch)
+                (source / "CMakeLists.txt").write_text(CMAKE_LISTS.format(version))
+                (source / "CHANGELOG.md").write_text(CHANGELOG.format(section))
+                done = tag_check(tag, source)
+                passes = said == version
+                self.assertEqual(done.returncode, 0 if passes else 1, done.stderr)
+                self.assertIn(said, done.stdout if passes else done.stderr)
+
+    def test_a_missing_changelog_or_an_empty_section_is_refused(self):
+        empty_section = f"# Changelog\n\n## [{VERSION}] - 2027-01-04\n\n## [0.9.0]\n\n- Older.\n"
+        for changelog, said in ((None, "no section"), (empty_section, "is empty")):
+            with self.subTest(said=said), tempfile.TemporaryDirectory() as scratch:
+                source = Path(scratch)
+                (source / "CMakeLists.txt").write_text(CMAKE_LISTS.format(VERSION))
+                if changelog:
+                    (source / "CHANGELOG.md").write_text(changelog)
+                done = tag_check(f"v{VERSION}", source)
+                self.assertEqual(done.returncode, 1)
+                self.assertIn(said, done.stderr)
+
+
+class ManifestsTest(unittest.TestCase):
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(scratch.cleanup)
+        self.dist = Path(scratch.name)
+        zip_name, _, installer_name = release_manifests.windows_files(VERSION)
+        self.files = {zip_name: b"PK zip bytes", installer_name: b"MZ installer bytes"}
+        for name, data in self.files.items():
+            (self.dist / name).write_bytes(data)
+
+    def written(self, pages):
+        release_manifests.write_all(self.dist, VERSION, {"repository": REPOSITORY,
+                                                         "pages": pages}, "Notes.\n\nMore.\n")
+        scoop = json.loads((self.dist / release_manifests.SCOOP_FILE).read_text())
+        winget = [yaml.safe_load((self.dist / name).read_text())
+                  for name in release_manifests.WINGET_FILES]
+        return scoop, winget
+
+    def file_at(self, address):
+        """The fixture file a download address names, which must be the release's."""
+        folder, name = address.rsplit("/", 1)
+        self.assertEqual(folder, f"{REPOSITORY}/releases/download/v{VERSION}")
+        return self.files[name]
+
+    def test_scoop_names_the_zip_by_its_address_and_hash(self):
+        scoop, _ = self.written(PAGES)
+        for field in ("version", "description", "homepage", "license", "bin"):
+            self.assertTrue(scoop.get(field), field)
+        self.assertEqual(scoop["version"], VERSION)
+        self.assertEqual(scoop["homepage"], PAGES)
+        download = scoop["architecture"]["64bit"]
+        self.assertEqual(download["hash"],
+                         hashlib.sha256(self.file_at(download["url"])).hexdigest())
+        self.assertEqual(scoop["extract_dir"] + ".zip", download["url"].rsplit("/", 1)[1])
+
+    def test_winget_has_its_three_files_each_installer_hashed_as_downloaded(self):
+        _, (version_file, installer_file, locale_file) = self.written(PAGES)
+        for manifest, kind in ((version_file, "version"), (installer_file, "installer"),
+                               (locale_file, "defaultLocale")):
+            with self.subTest(kind=kind):
+                for field in WINGET_COMMON:
+                    self.assertTrue(manifest.get(field), field)
+                self.assertEqual(manifest["ManifestType"], kind)
+                self.assertRegex(manifest["PackageIdentifier"], WINGET_IDENTIFIER)
+                self.assertEqual(manifest["PackageVersion"], VERSION)
+        self.assertEqual(version_file["DefaultLocale"], locale_file["PackageLocale"])
+        for field in WINGET_LOCALE_REQUIRED:
+            self.assertTrue(locale_file.get(field), field)
+            self.assertLessEqual(len(locale_file[field]), WINGET_SHORT_TEXT_LIMIT, field)
+        self.assertEqual(locale_file["ReleaseNotes"], "Notes.\n\nMore.\n")
+
+        installers = installer_file["Installers"]
+        self.assertEqual(sorted(i["InstallerType"] for i in installers), ["nullsoft", "zip"])
+        for installer in installers:
+            with self.subTest(installer=installer["InstallerType"]):
+                for field in WINGET_INSTALLER_REQUIRED:
+                    self.assertTrue(installer.get(field), field)
+                self.assertRegex(installer["InstallerSha256"], SHA256_UPPER)
+                data = self.file_at(installer["InstallerUrl"])
+                self.assertEqual(installer["InstallerSha256"],
+                                 hashlib.sha256(data).hexdigest().upper())
+
+    def test_without_a_pages_address_the_repository_is_the_home(self):
+        scoop, (_, _, locale_file) = self.written("")
+        self.assertEqual(scoop["homepage"], REPOSITORY)
+        self.assertEqual(locale_file["PackageUrl"], REPOSITORY)
+
+
+if __name__ == "__main__":
+    unittest.main()
