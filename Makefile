@@ -10,7 +10,7 @@
 # make web      set up and build the program as a web page into build/web/, and as one
 #               file, build/trelunax.html
 # make serve    build the page and serve it on 127.0.0.1 (SERVE_PORT, default 8080)
-# make lint     lint the JavaScript (ESLint) and the Python (flake8)
+# make lint     lint the JavaScript (ESLint), the Python (flake8) and the workflows (actionlint)
 # make windows  build the Windows programs, a zip and an installer into build/windows/
 # make dist     every file of a release of the commit, and their SHA256SUMS, into build/dist/
 # make arm64    cross-build the programs and build/trelunax_VERSION_arm64.deb for 64-bit ARM
@@ -181,10 +181,11 @@ check-format:
 check-boundary: debug
 	@scripts/check_boundary.py . build/debug
 
-# The page's, the tests' and the benchmark's JavaScript, and the Python of the scripts, tests
-# and benchmarks.
+# The page's, the tests' and the benchmark's JavaScript, the Python of the scripts, tests and
+# benchmarks, and the forge's workflows.
 lint: setup-lint
 	@scripts/lint/node_modules/.bin/eslint --config scripts/lint/eslint.config.js .
+	@node scripts/lint/actionlint.mjs .github/workflows
 	@files=$$(scripts/source_files.sh '*.py') && flake8 $$files
 
 # The optimised build is what users run, so its tests run too (the window tests once, in

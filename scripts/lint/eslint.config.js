@@ -31,10 +31,11 @@ export default [
       },
     },
   },
-  // Node's, with the functions they hand the browser to run in the page, and the page's
-  // build scripts.
+  // Node's, with the functions they hand the browser to run in the page, the page's build
+  // scripts and the workflows' linter.
   {
-    files: ['tests/platform/web/browser/**/*.js', 'bench/**/*.mjs', 'platform/web/*.mjs'],
+    files: ['tests/platform/web/browser/**/*.js', 'bench/**/*.mjs', 'platform/web/*.mjs',
+      'scripts/lint/*.mjs'],
     languageOptions: {sourceType: 'module', globals: {...globals.node, ...globals.browser}},
   },
 ];

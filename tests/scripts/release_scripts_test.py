@@ -1,6 +1,6 @@
 """The release's own scripts on small fixtures: the refusal of a tag that is not the
-project's version or has no CHANGELOG section, and the Windows package managers' manifests,
-their hashes the files' own and the fields their formats require."""
+project's version or has no CHANGELOG section, the Windows package managers' manifests,
+their hashes the files' own and the fields their formats require, and the workflows' lint."""
 import hashlib
 import json
 import re
@@ -12,7 +12,8 @@ from pathlib import Path
 
 import yaml
 
-SCRIPTS = Path(__file__).resolve().parents[2] / "scripts"
+SOURCE = Path(__file__).resolve().parents[2]
+SCRIPTS = SOURCE / "scripts"
 sys.path.insert(0, str(SCRIPTS))
 
 import release_manifests  # noqa: E402
@@ -85,6 +86,47 @@ class ReleaseTagTest(unittest.TestCase):
                 done = tag_check(f"v{VERSION}", source)
                 self.assertEqual(done.returncode, 1)
                 self.assertIn(said, done.stderr)
+
+
+BAD_WORKFLOW = """on: push
+permissions:
+  contents: read
+jobs:
+  test:
+    runs-on: ubuntu-latest
+    steps:
+      - uses: actions/checkout@v4
+      - uses: ./local-action
+      - uses: actions/checkout@11bd71901bbe5b1630ceea73d27597364c9af683 # v4.2.2
+      - run: echo ${{ steps.missing.outputs.value }}
+"""
+
+
+def workflow_lint(folder):
+    return subprocess.run(["node", str(SCRIPTS / "lint" / "actionlint.mjs"), str(folder)],
+                          capture_output=True, text=True)
+
+
+class WorkflowLintTest(unittest.TestCase):
+    def test_the_projects_workflows_lint_clean(self):
+        done = workflow_lint(SOURCE / ".github" / "workflows")
+        self.assertEqual((done.returncode, done.stdout + done.stderr), (0, ""))
+
+    def test_an_unpinned_action_and_a_wrong_expression_are_found(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            (Path(scratch) / "bad.yml").write_text(BAD_WORKFLOW)
+            done = workflow_lint(scratch)
+        self.assertEqual(done.returncode, 1)
+        findings = done.stdout.splitlines()
+        self.assertEqual(len(findings), 2, done.stdout)
+        self.assertRegex(findings[0], r'bad\.yml:11:\d+: .*"missing" .*\[expression\]$')
+        self.assertRegex(findings[1], r'bad\.yml:8:15: "actions/checkout@v4" is not pinned')
+
+    def test_no_workflow_is_a_failure(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            done = workflow_lint(scratch)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("no workflow", done.stderr)
 
 
 class ManifestsTest(unittest.TestCase):
