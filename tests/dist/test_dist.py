@@ -126,6 +126,13 @@ class PackagesTest(unittest.TestCase):
                 self.assertEqual(fields["Version"], VERSION)
                 self.assertEqual(fields.get("Homepage", ""), addresses()["repository"])
 
+    def test_the_page_names_its_version_and_has_a_preview_card_only_where_hosted(self):
+        page = (DIST / f"trelunax-{VERSION}.html").read_text()
+        self.assertIn(f'<span class="version">{VERSION}</span>', page)
+        pages = addresses()["pages"]
+        card = re.findall(r'<meta property="og:url" content="([^"]*)">', page)
+        self.assertEqual(card, [f"{pages}/"] if pages else [])
+
 
 class SourceTarballTest(unittest.TestCase):
     def setUp(self):
