@@ -92,9 +92,13 @@ test: WITH_TESTS := -DTRELUNAX_TESTS=ON
 test: WITH_BENCH := -DTRELUNAX_BENCH=ON
 test: WITH_WINDOWS_TESTS := -DTRELUNAX_WINDOWS_TESTS=ON
 test: WITH_ARM64_TESTS := -DTRELUNAX_ARM64_TESTS=ON
+# make test judges how the release is made, from whatever the work tree holds; an unpacked
+# source tarball has no history to make one of, so there it leaves the release out.
+ifeq ($(shell git rev-parse --show-toplevel 2>/dev/null),$(CURDIR))
+RELEASE_FOR_TEST := dist
 test: WITH_DIST_TESTS := -DTRELUNAX_DIST_TESTS=ON
-# make test judges how the release is made, from whatever the work tree holds.
 test: export TRELUNAX_DIST_UNCOMMITTED := 1
+endif
 bench: WITH_BENCH := -DTRELUNAX_BENCH=ON
 RELEASE_TARGETS :=
 programs: RELEASE_TARGETS := --target $(PROGRAMS)
@@ -194,7 +198,7 @@ lint: setup-lint
 # Windows build, which the plain build's tests run under wine, and the arm64 one, under qemu;
 # and the release's files, which the optimised build's tests judge.
 test: setup-test setup-browser setup-windows setup-arm64 setup-dist check-format check-boundary \
-	lint release web windows arm64 dist debug asan
+	lint release web windows arm64 $(RELEASE_FOR_TEST) debug asan
 	ctest --preset debug
 	ctest --preset asan
 	ctest --preset release --label-exclude e2e
