@@ -2,7 +2,8 @@
 # make programs set up what running needs and build just the three programs
 # make run      set up, build the programs and start the program in run/
 # make test     set up, build and pass every test (debug, sanitizer and release builds, the
-#               page in the browser, short fuzzing)
+#               page in the browser, Windows under wine, arm64 under qemu, the release's
+#               files, short fuzzing)
 # make bench    set up, build in release mode and print the benchmark table
 # make fuzz     run the fuzz targets for FUZZ_SECONDS each (default 600)
 # make install  build and install under PREFIX (default /usr/local)
@@ -37,8 +38,8 @@ TRELUNAX_ADDRESSES ?=
 ADDRESSES := -DTRELUNAX_ADDRESSES="$(TRELUNAX_ADDRESSES)"
 
 .PHONY: all setup-run setup-test setup-bench setup-fuzz setup-deb setup-web setup-browser \
-	setup-lint setup-windows setup-arm64 setup-dist release programs debug asan run install deb web serve windows arm64 dist test \
-	check-format check-boundary lint bench fuzz clean
+	setup-lint setup-windows setup-arm64 setup-dist release programs debug asan run install deb \
+	web serve windows arm64 dist test check-format check-boundary lint bench fuzz clean
 
 all: release
 
