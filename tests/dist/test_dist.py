@@ -181,6 +181,24 @@ class PageZipTest(unittest.TestCase):
                         self.assertEqual(ROOTED_ADDRESS.findall(archive.read(name)), [])
 
 
+class ModesTest(unittest.TestCase):
+    def test_archives_hold_folders_755_and_files_644_or_755_whatever_the_umask(self):
+        for path in sorted(DIST.glob("*.zip")):
+            with zipfile.ZipFile(path) as archive:
+                modes = {(i.filename, i.external_attr >> 16 & 0o777) for i in archive.infolist()}
+            with self.subTest(file=path.name):
+                self.assertEqual([m for m in modes if m[1] not in (0o755, 0o644)], [])
+        for path in sorted(DIST.glob("*.deb")):
+            data = next(m for n, m in deb_members(path.read_bytes()).items()
+                        if n.startswith("data.tar"))
+            with tarfile.open(fileobj=io.BytesIO(data), mode="r:*") as archive:
+                modes = {(m.name, m.isdir(), m.mode) for m in archive.getmembers()
+                         if not m.issym()}
+            with self.subTest(file=path.name):
+                self.assertEqual([m for m in modes if m[2] != 0o755 and (m[1] or m[2] != 0o644)],
+                                 [])
+
+
 class BuildPathTest(unittest.TestCase):
     def test_no_file_names_the_folder_it_was_built_in(self):
         # The installer is compressed by its own maker, so only its bytes as they are.
