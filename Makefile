@@ -94,8 +94,9 @@ test: WITH_BENCH := -DTRELUNAX_BENCH=ON
 test: WITH_WINDOWS_TESTS := -DTRELUNAX_WINDOWS_TESTS=ON
 test: WITH_ARM64_TESTS := -DTRELUNAX_ARM64_TESTS=ON
 # make test judges how the release is made, from whatever the work tree holds; an unpacked
-# source tarball has no history to make one of, so there it leaves the release out.
-ifeq ($(shell git rev-parse --show-toplevel 2>/dev/null),$(CURDIR))
+# source tarball has no history to make one of, so there it leaves the release out (as it
+# does where there is no dpkg, whose make test stops at its set-up).
+ifeq ($(shell git rev-parse --show-toplevel 2>/dev/null)$(if $(DEB_ARCH),,-),$(CURDIR))
 RELEASE_FOR_TEST := dist
 test: WITH_DIST_TESTS := -DTRELUNAX_DIST_TESTS=ON
 test: export TRELUNAX_DIST_UNCOMMITTED := 1
@@ -172,9 +173,14 @@ arm64: setup-arm64 release
 # notes, the manifests and the checksums made from the commit (scripts/dist.py).
 DIST_PACKAGES = build/$(DEB_FILE) build/$(ARM64_DEB_FILE) \
 	build/windows/trelunax-$(VERSION)-win64.zip build/windows/trelunax-$(VERSION)-setup.exe
+ifeq ($(DEB_ARCH),)
+dist:
+	$(error make dist builds the Debian packages too, which needs Debian's dpkg)
+else
 dist: setup-dist deb arm64 windows web
 	@scripts/dist.py --version $(VERSION) --out build/dist --page build/trelunax.html \
 	  --site build/web --addresses build/release/generated/addresses.json $(DIST_PACKAGES)
+endif
 
 # The files are git's, or an unpacked source tarball's; with neither the list fails, where an
 # empty one would pass on nothing.

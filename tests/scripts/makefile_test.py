@@ -1,5 +1,6 @@
 """The Makefile on a system without Debian's dpkg: every target reads it without a word on
-standard error, and make deb alone stops, saying in one line that it needs Debian."""
+standard error, and make deb and make dist alone stop, saying in one line that they need
+Debian."""
 import os
 import re
 import shutil
@@ -11,6 +12,8 @@ from pathlib import Path
 SOURCE = Path(__file__).resolve().parents[2]
 # Left out of the PATH: dpkg and its tools, and apt-get.
 DEBIAN_ONLY = re.compile(r"^(dpkg.*|apt-get)$")
+# The targets that make Debian packages, which say so and stop.
+NEEDS_DPKG = ("deb", "dist")
 
 
 def path_without_debian(folder):
@@ -44,19 +47,22 @@ class MakefileWithoutDpkgTest(unittest.TestCase):
                               env=self.env, capture_output=True, text=True, timeout=120)
 
     def test_targets_read_without_errors(self):
-        targets = [target for target in phony_targets() if target != "deb"]
+        targets = [target for target in phony_targets() if target not in NEEDS_DPKG]
         self.assertIn("run", targets)
         for target in targets:
             with self.subTest(target=target):
                 done = self.make("--dry-run", target)
                 self.assertEqual((done.returncode, done.stderr), (0, ""))
 
-    def test_deb_says_it_needs_debian(self):
-        done = self.make("deb")
-        self.assertEqual(done.returncode, 2)
-        self.assertEqual(done.stdout, "")
-        self.assertEqual(done.stderr.count("\n"), 1, done.stderr)
-        self.assertIn("needs Debian's dpkg; here, make install PREFIX=DIR", done.stderr)
+    def test_deb_and_dist_say_they_need_debian(self):
+        for target, said in (("deb", "needs Debian's dpkg; here, make install PREFIX=DIR"),
+                             ("dist", "needs Debian's dpkg")):
+            with self.subTest(target=target):
+                done = self.make(target)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, "")
+                self.assertEqual(done.stderr.count("\n"), 1, done.stderr)
+                self.assertIn(said, done.stderr)
 
 
 if __name__ == "__main__":
