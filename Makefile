@@ -137,8 +137,9 @@ deb:
 	$(error make deb builds a Debian package, which needs Debian's dpkg; here, make install \
 	  PREFIX=DIR installs the programs)
 else
+# The package's own members keep the modes cpack made them with: 644 whatever the umask.
 deb: setup-deb release
-	@cd build/release && cpack -G DEB
+	@cd build/release && umask 022 && cpack -G DEB
 	@cp build/release/$(DEB_FILE) build/$(DEB_FILE)
 	@echo "build/$(DEB_FILE)"
 endif
@@ -165,7 +166,7 @@ arm64: setup-arm64 release
 	@scripts/arm64_root.sh build/arm64-root
 	@cmake --preset arm64 $(ADDRESSES) >/dev/null
 	@cmake --build --preset arm64 -j $(JOBS)
-	@cd build/arm64 && cpack -G DEB >/dev/null
+	@cd build/arm64 && umask 022 && cpack -G DEB >/dev/null
 	@cp build/arm64/$(ARM64_DEB_FILE) build/$(ARM64_DEB_FILE)
 	@echo "build/$(ARM64_DEB_FILE)"
 

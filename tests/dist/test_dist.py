@@ -44,14 +44,16 @@ def sums():
     return dict(reversed(line.split("  ", 1)) for line in lines)
 
 
-def deb_members(data):
-    """The members of a .deb's ar archive, by name."""
+def deb_members(data, modes=None):
+    """The members of a .deb's ar archive, by name (and their modes into MODES)."""
     assert data[:8] == b"!<arch>\n"
     members, at = {}, 8
     while at < len(data):
         header = data[at:at + 60]
         name, size = header[:16].decode().strip().rstrip("/"), int(header[48:58])
         members[name] = data[at + 60:at + 60 + size]
+        if modes is not None:
+            modes[name] = int(header[40:48], 8) & 0o777
         at += 60 + size + size % 2
     return members
 
@@ -189,8 +191,11 @@ class ModesTest(unittest.TestCase):
             with self.subTest(file=path.name):
                 self.assertEqual([m for m in modes if m[1] not in (0o755, 0o644)], [])
         for path in sorted(DIST.glob("*.deb")):
-            data = next(m for n, m in deb_members(path.read_bytes()).items()
+            member_modes = {}
+            data = next(m for n, m in deb_members(path.read_bytes(), member_modes).items()
                         if n.startswith("data.tar"))
+            with self.subTest(file=path.name, members=True):
+                self.assertEqual(set(member_modes.values()), {0o644}, member_modes)
             with tarfile.open(fileobj=io.BytesIO(data), mode="r:*") as archive:
                 modes = {(m.name, m.isdir(), m.mode) for m in archive.getmembers()
                          if not m.issym()}
