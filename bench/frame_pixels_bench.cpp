@@ -12,7 +12,7 @@
 #include "bench/bench_machine.h"
 #include "glyphs/draw_glyphs.h"
 #include "platform/machine.h"
-#include "platform/sdl/window_picture.h"
+#include "platform/window/window_picture.h"
 #include "state/program_state.h"
 
 namespace {
@@ -36,9 +36,9 @@ class WindowPixels {
 
     // What the host does when it shows a frame: paint what changed into the surface.
     void show(platform::VgaAdapter& adapter) {
-        const platform::sdl::SurfacePixels surface{surface_.data(), width_, height_, width_};
+        const platform::window::SurfacePixels surface{surface_.data(), width_, height_, width_};
         benchmark::DoNotOptimize(
-            picture_.paint(adapter, surface, platform::sdl::Repaint::changes).size());
+            picture_.paint(adapter, surface, platform::window::Repaint::changes).size());
         benchmark::DoNotOptimize(surface_.data());
         benchmark::ClobberMemory();
     }
@@ -46,7 +46,7 @@ class WindowPixels {
   private:
     int width_;
     int height_;
-    platform::sdl::WindowPicture picture_;
+    platform::window::WindowPicture picture_;
     std::vector<std::uint32_t> surface_;
 };
 

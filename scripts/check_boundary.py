@@ -6,16 +6,20 @@ The folders form layers, each using only those below it:
 and the platform's own folders (with the files at its top) have an order of their own,
 PLATFORM_ORDER, the hosts at its top, none of them seeing another. Of the platform, the
 program's folders see only the headers listed in PROGRAM_MAY_INCLUDE (and the glyph blitter
-the adapter's). SDL is included nowhere but in platform/sdl, the browser's headers nowhere
-but in platform/web. An operating system's own headers (POSIX, Windows, X11, iconv...)
-appear only in the per-system files, NAME_posix.cpp, NAME_linux.cpp, NAME_windows.cpp and
-NAME_x11.cpp, which the build picks for the system: of what is not the program's own,
+the adapter's). The tools (tools/NAME) each see their own folder and the platform below the
+hosts; the benchmarks (bench/) see every layer and the hosts' parts but no host; no layer
+sees either. SDL is included nowhere but in platform/sdl (and the plain SDL program the
+window's figures are measured against), the browser's headers nowhere but in platform/web.
+An operating system's own headers (POSIX, Windows, X11, iconv...) appear only in the
+per-system files, NAME_posix.cpp, NAME_linux.cpp, NAME_windows.cpp and NAME_x11.cpp, which
+the build picks for the system: of what is not the program's own,
 everything else includes only the C and C++ standard libraries and the libraries every
 system builds (SDL, libpng, giflib, zlib, the browser's).
 
 In the sources it checks every include (quoted or angled, relative ones resolved, one named
-through a macro followed to its definition) and every namespace a file opens: a function
-declared in a namespace above the file's own is a call up a layer without an include. Given
+through a macro followed to its definition) and every namespace a file opens, nested ones
+with those around them: a function declared in a namespace above the file's own is a call up
+a layer without an include. Given
 build folders, it also checks the built objects with nm: an object of a layer folder may use
 only symbols defined in its own folder and the ones below it.
 
@@ -39,6 +43,7 @@ PLATFORM_ORDER = [
     {"record", "machine.h", "machine.cpp"},
     {"services"},
     {"live"},
+    {"window"},
     {"headless", "sdl", "web"},
 ]
 PLATFORM_RANK = {unit: rank for rank, units in enumerate(PLATFORM_ORDER) for unit in units}
@@ -51,12 +56,20 @@ PROGRAM_MAY_INCLUDE = {
     "platform/program.h",
     "platform/program_view.h",
 }
+# Outside the layers, checked as well: what the build makes the data with, and the figures.
+TOOLS, BENCH = "tools", "bench"
+SDL_FOLDER, BROWSER_FOLDER = "platform/sdl", "platform/web"
+SDL_MAY_ALSO_BE_IN = {"bench/window_floor.cpp"}
 FOLDER_MAY_ALSO_INCLUDE = {"glyphs": re.compile(r"platform/vga/[a-z_]+\.h")}
 # Declared in the platform for the hosts, defined by the program: its entry.
 PROGRAM_DEFINES_FOR_PLATFORM = {"platform::run_program(platform::RunConfig const&)"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:[<"]([^>"]+)[>"]|([A-Za-z_]\w*))')
 DEFINE = re.compile(r'^\s*#\s*define\s+([A-Za-z_]\w*)\s+[<"]([^>"]+)[>"]')
-NAMESPACE = re.compile(r"\bnamespace\s+([A-Za-z_]\w*)(?:::([A-Za-z_]\w*))?[\w:]*\s*\{")
+# What opens or closes a scope, comments and literals skipped: a namespace with its names
+# (inline ones too), an unnamed one, or a brace.
+SCOPE = re.compile(r"""//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'"""
+                   r"|\bnamespace\s+((?:inline\s+)?[A-Za-z_]\w*(?:\s*::\s*(?:inline\s+)?"
+                   r"[A-Za-z_]\w*)*)\s*\{|\bnamespace\s*\{|([{}])", re.S)
 SOURCE_SUFFIXES = {".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".tcc", ".cpp", ".cc", ".cxx"}
 PER_SYSTEM_FILE = re.compile(r"(.+)_(posix|linux|windows|x11)\.cpp")
 STANDARD_HEADERS = set("""
@@ -76,13 +89,17 @@ STANDARD_HEADERS = set("""
 # Built for every system from the same sources; getopt_long is in every system's C library
 # the program is built with (glibc, mingw-w64, the browser's, the BSDs').
 PORTABLE_LIBRARY = re.compile(r"(SDL2?/)?SDL(_[a-z_]+)?\.h|png\.h|gif_lib\.h|zlib\.h|getopt\.h"
-                              r"|emscripten(/[a-z_]+)?\.h")
+                              r"|emscripten(/[a-z_]+)?\.h|benchmark/benchmark\.h")
 OBJECT_DIR = re.compile(r"^(?:(.*)/)?CMakeFiles/[^/]+\.dir/(.+)\.o$")
 
 
 def unit_of(path):
     """The layer of a tree path and, in the platform, its unit; None outside the layers."""
     parts = path.split("/")
+    if parts[0] == TOOLS:
+        return TOOLS, parts[1] if len(parts) > 2 else None
+    if parts[0] == BENCH:
+        return BENCH, None
     if parts[0] not in LAYERS:
         return None
     if parts[0] != "platform" or len(parts) < 2:
@@ -120,6 +137,18 @@ def layer_problem(own_path, target_path, headers=True):
     if own is None or target is None:
         return None
     (own_layer, own_unit), (target_layer, target_unit) = own, target
+    if target_layer in (TOOLS, BENCH):
+        if own == target or own_layer == target_layer == BENCH:
+            return None
+        return f"{own_path.split('/')[0]} may not use {target_layer}/, which nothing is built on"
+    if own_layer == TOOLS:
+        if target_layer != "platform" or target_unit in HOSTS or target_unit == "window":
+            return "a tool may use only the platform below its hosts"
+        return None
+    if own_layer == BENCH:
+        if target_layer == "platform" and target_unit in HOSTS:
+            return f"the benchmarks measure the hosts' parts, not the host platform/{target_unit}"
+        return None
     if own_layer == "platform" and target_layer == "platform":
         return platform_problem(own_unit, target_unit)
     if own_layer == target_layer:
@@ -143,12 +172,18 @@ def system_header_problem(path, included):
     return "a system header outside the per-system files (NAME_posix.cpp, NAME_windows.cpp...)"
 
 
+def within(folder, top):
+    """Whether folder is top or one of its own folders (platform/sdlx is not)."""
+    return folder == top or folder.startswith(top + "/")
+
+
 def include_problem(path, included, root):
     """Why the file at `path` may not include `included`, or None when it may."""
     folder = posixpath.dirname(path)
-    if re.search(r"(^|/)SDL", included) and not folder.startswith("platform/sdl"):
+    if (re.search(r"(^|/)SDL", included) and not within(folder, SDL_FOLDER)
+            and path not in SDL_MAY_ALSO_BE_IN):
         return "SDL outside platform/sdl"
-    if re.search(r"(^|/)emscripten", included) and not folder.startswith("platform/web"):
+    if re.search(r"(^|/)emscripten", included) and not within(folder, BROWSER_FOLDER):
         return "the browser outside platform/web"
     beside = posixpath.normpath(posixpath.join(folder, included))
     if included.startswith(".") or ("/" not in included and (root / beside).exists()):
@@ -160,13 +195,46 @@ def include_problem(path, included, root):
     return layer_problem(path, target)
 
 
-def namespace_problem(path, name, inner):
-    """Why a file at `path` may not declare into namespace name[::inner], or None."""
+def namespace_problem(path, names):
+    """Why a file at `path` may not declare into the namespace these names nest to, or
+    None."""
+    name, inner = names[0], names[1] if len(names) > 1 else None
     if name in LAYERS and name != "platform":
         return layer_problem(path, name + "/")
     if name == "platform" and inner in PLATFORM_RANK:
         return layer_problem(path, f"platform/{inner}/")
     return None
+
+
+def namespace_problems(path, text):
+    """(line, why) for each namespace the file opens that it may not declare into, counting
+    the namespaces it is nested in. What an inline namespace holds is named with it and
+    without it; what an unnamed one holds, by no other file."""
+    found = []
+    scopes = []  # for each open brace, the (name, inline) its namespace adds; [] for others
+    for match in SCOPE.finditer(text):
+        if match.group(0).startswith(("/", '"', "'")):
+            continue
+        if match.group(2) == "}":
+            if scopes:
+                scopes.pop()
+            continue
+        added = []
+        if match.group(1) is not None:
+            words = re.split(r"\s*::\s*", match.group(1))
+            added = [(w.split()[-1], w.startswith("inline")) for w in words]
+            if text[:match.start()].rstrip().endswith("inline"):
+                added[0] = (added[0][0], True)
+            nested = [entry for scope in scopes for entry in scope] + added
+            for names in ([n for n, _ in nested], [n for n, inline in nested if not inline]):
+                why = names and namespace_problem(path, names)
+                if why:
+                    found.append((text.count("\n", 0, match.start()) + 1, why))
+                    break
+        elif match.group(0) != "{":
+            added = [("(unnamed)", False)]
+        scopes.append(added)
+    return found
 
 
 def source_problems(root):
@@ -175,25 +243,28 @@ def source_problems(root):
         relative = file.relative_to(root).as_posix()
         if file.suffix not in SOURCE_SUFFIXES or unit_of(relative) is None or not file.is_file():
             continue
-        lines = file.read_text(errors="replace").splitlines()
+        text = file.read_text(errors="replace")
+        lines = text.splitlines()
         macros = {m.group(1): m.group(2) for m in map(DEFINE.match, lines) if m}
+        file_found = []
         for number, line in enumerate(lines, 1):
-            why = None
             include = INCLUDE.match(line)
-            if include:
-                included = include.group(1) or macros.get(include.group(2))
-                if included is None:
-                    why = f"an include through {include.group(2)}, which the check cannot follow"
-                else:
-                    why = include_problem(relative, included, root)
-                    if why is None and "<" in line.split("include", 1)[1]:
-                        why = system_header_problem(relative, included)
-                    line = included
+            if not include:
+                continue
+            included = include.group(1) or macros.get(include.group(2))
+            if included is None:
+                why = f"an include through {include.group(2)}, which the check cannot follow"
             else:
-                for name, inner in NAMESPACE.findall(line):
-                    why = why or namespace_problem(relative, name, inner or None)
+                why = include_problem(relative, included, root)
+                if why is None and "<" in line.split("include", 1)[1]:
+                    why = system_header_problem(relative, included)
+                line = included
             if why:
-                found.append(f"{relative}:{number}: {line.strip()}: {why}")
+                file_found.append((number, line, why))
+        for number, why in namespace_problems(relative, text):
+            file_found.append((number, lines[number - 1], why))
+        for number, line, why in sorted(file_found):
+            found.append(f"{relative}:{number}: {line.strip()}: {why}")
     return found
 
 

@@ -8,16 +8,16 @@
 #include "platform/files/utf8_path.h"
 #include "platform/files/whole_file.h"
 #include "platform/program.h"
-#include "platform/sdl/command_line.h"
-#include "platform/sdl/screen_captures.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/sdl/user_messages.h"
-#include "platform/sdl/window_tapes.h"
 #include "platform/system/console.h"
 #include "platform/system/folders.h"
 #include "platform/tape/script_file.h"
 #include "platform/version.h"
 #include "platform/wall_clock.h"
+#include "platform/window/command_line.h"
+#include "platform/window/screen_captures.h"
+#include "platform/window/user_messages.h"
+#include "platform/window/window_tapes.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ constexpr int output_lost_status = 1;
 
 int main(int argc, char** argv) {
     using namespace platform::sdl;
+    using namespace platform::window;
     platform::system::reach_parent_console();
     platform::system::utf8_console();
     std::vector<std::string> arguments = platform::system::utf8_arguments(argc, argv);

@@ -5,14 +5,14 @@
 #include "platform/image/scaled_picture.h"
 #include "platform/keyboard/utf8_text.h"
 #include "platform/machine.h"
-#include "platform/sdl/font_box.h"
 #include "platform/sdl/hang_up.h"
-#include "platform/sdl/screen_captures.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/user_messages.h"
 #include "platform/services.h"
 #include "platform/services/screen_text.h"
 #include "platform/wall_clock.h"
+#include "platform/window/font_box.h"
+#include "platform/window/screen_captures.h"
+#include "platform/window/user_messages.h"
 
 namespace platform::sdl {
 namespace {
@@ -30,12 +30,12 @@ int milliseconds_until(Microseconds now_us, Microseconds wake_us) {
 }
 
 // The first language the user prefers, as the system tells SDL.
-TitleLanguage user_title_language() {
+window::TitleLanguage user_title_language() {
     SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (locales == nullptr) return TitleLanguage::english;
-    const TitleLanguage language = locales[0].language != nullptr
-                                       ? title_language_of(locales[0].language)
-                                       : TitleLanguage::english;
+    if (locales == nullptr) return window::TitleLanguage::english;
+    const window::TitleLanguage language = locales[0].language != nullptr
+                                               ? window::title_language_of(locales[0].language)
+                                               : window::TitleLanguage::english;
     SDL_free(locales);
     return language;
 }
@@ -51,7 +51,7 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
         [raw = host.get()] { raw->finish_recording_on_the_terminal(); });
     end_on_hang_up_as_on_terminate();
     host->screenshot_folder_ = settings.screenshot_folder;
-    host->tapes_ = WindowTapes(settings.tape_file);
+    host->tapes_ = window::WindowTapes(settings.tape_file);
     host->replaying_ = settings.replaying;
     host->title_language_ = user_title_language();
     host->presenter_.set_title(host->plain_title());
@@ -92,7 +92,7 @@ void SdlHost::refreshed(Microseconds now_us) {
     }
     if (replaying_ && !tape_playing()) {
         replaying_ = false;
-        tell(UserNote{replay_ended_line(), false, title_replay_ended()});
+        tell(window::UserNote{window::replay_ended_line(), false, window::title_replay_ended()});
     }
     if (const ProgramView* program = machine().program) {
         pace_stats_.record(now_us, program->passes(), program->activity());
@@ -130,13 +130,13 @@ void SdlHost::show_paused(bool) {
 // A recording, a tape or a replay takes the title from the keys; so does Pause, for the next
 // key only ends the hold.
 std::string SdlHost::plain_title() const {
-    if (replaying_) return title_replaying();
+    if (replaying_) return window::title_replaying();
     const bool taking = recording_.running() || tapes_.keeping();
     const std::string title = recording_.running() ? recording_.plain_title()
-                              : tapes_.keeping()   ? title_tape()
-                                                   : std::string(window_title);
-    if (paused()) return title_paused(title);
-    return taking ? title : title_keys(titled_activity_, title_language_);
+                              : tapes_.keeping()   ? window::title_tape()
+                                                   : std::string(window::window_title);
+    if (paused()) return window::title_paused(title);
+    return taking ? title : window::title_keys(titled_activity_, title_language_);
 }
 
 void SdlHost::title_activity() {
@@ -224,42 +224,44 @@ std::filesystem::path SdlHost::capture_folder() const {
     return screenshot_folder_.value_or(machine().working_folder);
 }
 
-void SdlHost::told_saved(const SavedScreenshot& saved, const std::filesystem::path& folder) {
+void SdlHost::told_saved(const window::SavedScreenshot& saved,
+                         const std::filesystem::path& folder) {
     if (saved.file) {
-        show_title_note(title_saved(*saved.file));
-        say(stderr, screenshot_saved_line(*saved.file) + "\n");
+        show_title_note(window::title_saved(*saved.file));
+        window::say(stderr, window::screenshot_saved_line(*saved.file) + "\n");
     } else {
-        show_title_note(title_not_saved());
-        say(stderr, screenshot_failed_line(folder, saved.failure_reason) + "\n");
+        show_title_note(window::title_not_saved());
+        window::say(stderr, window::screenshot_failed_line(folder, saved.failure_reason) + "\n");
     }
 }
 
 void SdlHost::save_screenshot_now() {
     if (needs_present()) present();
     const std::filesystem::path folder = capture_folder();
-    told_saved(save_screenshot(machine().adapter, folder, local_time_now()), folder);
+    told_saved(window::save_screenshot(machine().adapter, folder, local_time_now()), folder);
 }
 
 // The desktop the window is on; without one, the picture at its smallest.
 void SdlHost::save_desktop_screenshot_now() {
     const PixelSize desktop = presenter_.desktop_size().value_or(PixelSize{0, 0});
     const std::filesystem::path folder = capture_folder();
-    told_saved(save_picture(wallpaper_picture(machine().adapter, desktop.width, desktop.height),
-                            folder, local_time_now()),
-               folder);
+    told_saved(
+        window::save_picture(wallpaper_picture(machine().adapter, desktop.width, desktop.height),
+                             folder, local_time_now()),
+        folder);
 }
 
 void SdlHost::copy_text_now() {
     const std::string text = screen_text(machine());
     const std::filesystem::path folder = capture_folder();
-    const SavedScreenshot saved = save_text(text, folder, local_time_now());
+    const window::SavedScreenshot saved = window::save_text(text, folder, local_time_now());
     const bool on_clipboard = SDL_SetClipboardText(text.c_str()) == 0;
     if (saved.file) {
-        show_title_note(title_text_saved(*saved.file, on_clipboard));
-        say(stderr, text_saved_line(*saved.file, on_clipboard) + "\n");
+        show_title_note(window::title_text_saved(*saved.file, on_clipboard));
+        window::say(stderr, window::text_saved_line(*saved.file, on_clipboard) + "\n");
     } else {
-        show_title_note(title_text_not_saved());
-        say(stderr, text_failed_line(folder, saved.failure_reason) + "\n");
+        show_title_note(window::title_text_not_saved());
+        window::say(stderr, window::text_failed_line(folder, saved.failure_reason) + "\n");
     }
 }
 
@@ -271,26 +273,26 @@ void SdlHost::paste_now(char* text) {
     const std::string named = keyboard::named_characters(news.left_out);
     switch (news.start) {
         case live::PasteStart::typing:
-            tell(paste_typing_note(news.keys, news.left_out.size(), named));
+            tell(window::paste_typing_note(news.keys, news.left_out.size(), named));
             return;
         case live::PasteStart::not_in_editor:
-            tell(paste_not_in_editor_note());
+            tell(window::paste_not_in_editor_note());
             return;
         case live::PasteStart::replaying:
-            tell(paste_while_replaying_note());
+            tell(window::paste_while_replaying_note());
             return;
         case live::PasteStart::nothing_to_type:
-            tell(paste_nothing_to_type_note(news.left_out.size(), named));
+            tell(window::paste_nothing_to_type_note(news.left_out.size(), named));
             return;
     }
 }
 
 void SdlHost::paste_ended(std::size_t typed, std::size_t left) {
-    tell(paste_ended_note(typed, left));
+    tell(window::paste_ended_note(typed, left));
 }
 
-void SdlHost::tell(const PasteNote& note) {
-    say(stderr, note.line + "\n");
+void SdlHost::tell(const window::PasteNote& note) {
+    window::say(stderr, note.line + "\n");
     show_title_note(note.title);
 }
 
@@ -312,30 +314,31 @@ void SdlHost::toggle_tape() {
     }
 }
 
-std::vector<UserNote> SdlHost::save_tapes(Microseconds end_us) {
+std::vector<window::UserNote> SdlHost::save_tapes(Microseconds end_us) {
     return tapes_.finish(*machine().tape, end_us);
 }
 
 void SdlHost::finish_recording_on_the_terminal() {
     if (const auto note = recording_.finish(machine().adapter, machine().now_us))
-        say(stderr, note->line + "\n");
-    for (const UserNote& note : save_tapes(machine().now_us)) say(stderr, note.line + "\n");
+        window::say(stderr, note->line + "\n");
+    for (const window::UserNote& note : save_tapes(machine().now_us))
+        window::say(stderr, note.line + "\n");
 }
 
-void SdlHost::tell(const UserNote& note) {
-    say(stderr, note.line + "\n");
+void SdlHost::tell(const window::UserNote& note) {
+    window::say(stderr, note.line + "\n");
     show_title_note(note.title);
 }
 
 void SdlHost::show_title_note(const std::string& title) {
     presenter_.set_title(title);
     // Never 0, which stands for no note.
-    title_note_ends_us_ = std::max<Microseconds>(1, wall_us() + title_note_us);
+    title_note_ends_us_ = std::max<Microseconds>(1, wall_us() + window::title_note_us);
 }
 
 void SdlHost::file_failed(const FileFailure& failure) {
-    say(stderr, font_failure_line("trelunax", failure, font_advice_) + "\n");
-    font_box_text_ = font_box_text(failure, font_advice_);
+    window::say(stderr, font_failure_line("trelunax", failure, font_advice_) + "\n");
+    font_box_text_ = window::font_box_text(failure, font_advice_);
 }
 
 void SdlHost::show_font_box_when_due() {
@@ -344,12 +347,12 @@ void SdlHost::show_font_box_when_due() {
         return;
     const std::string text = std::move(*font_box_text_);
     font_box_text_.reset();
-    show_message_(font_box_title, text);
+    show_message_(window::font_box_title, text);
     presenter_.redraw_all();
 }
 
 void SdlHost::file_read_short(const ShortRead& read) {
-    say(stderr, short_font_line("trelunax", read, font_advice_) + "\n");
+    window::say(stderr, short_font_line("trelunax", read, font_advice_) + "\n");
 }
 
 // The window picture sees the new mode for itself.
@@ -363,11 +366,11 @@ void SdlHost::sound(int frequency_hz, float duration_ticks) {
 void SdlHost::fatal_report(std::string_view) {}
 
 void SdlHost::end(int) {
-    std::vector<UserNote> notes;
+    std::vector<window::UserNote> notes;
     if (auto note = recording_.finish(machine().adapter, machine().now_us))
         notes.push_back(std::move(*note));
-    for (UserNote& note : save_tapes(machine().now_us)) notes.push_back(std::move(note));
-    for (const UserNote& note : notes) {
+    for (window::UserNote& note : save_tapes(machine().now_us)) notes.push_back(std::move(note));
+    for (const window::UserNote& note : notes) {
         tell(note);
         output_lost_ = output_lost_ || note.failure;
     }

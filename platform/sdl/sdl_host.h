@@ -15,12 +15,12 @@
 #include "platform/files/font_location.h"
 #include "platform/keyboard/key_event.h"
 #include "platform/live/live_host.h"
-#include "platform/sdl/pace_stats.h"
-#include "platform/sdl/screen_captures.h"
 #include "platform/sdl/speaker.h"
-#include "platform/sdl/user_messages.h"
 #include "platform/sdl/window_presenter.h"
-#include "platform/sdl/window_tapes.h"
+#include "platform/window/pace_stats.h"
+#include "platform/window/screen_captures.h"
+#include "platform/window/user_messages.h"
+#include "platform/window/window_tapes.h"
 
 namespace platform::sdl {
 
@@ -78,8 +78,8 @@ class SdlHost : public live::LiveHost {
     // mode.
     void paste_now(char* text);
     void paste_ended(std::size_t typed, std::size_t left) override;
-    void tell(const PasteNote& note);
-    void told_saved(const SavedScreenshot& saved, const std::filesystem::path& folder);
+    void tell(const window::PasteNote& note);
+    void told_saved(const window::SavedScreenshot& saved, const std::filesystem::path& folder);
     // The window's title while no note is shown in it.
     std::string plain_title() const;
     // The program has gone on to another activity: the title shows its keys.
@@ -91,24 +91,24 @@ class SdlHost : public live::LiveHost {
     void toggle_recording();
     void toggle_tape();
     // The run ends at this machine time: the tapes kept of it are saved.
-    std::vector<UserNote> save_tapes(Microseconds end_us);
-    void tell(const UserNote& note);
+    std::vector<window::UserNote> save_tapes(Microseconds end_us);
+    void tell(const window::UserNote& note);
     Speaker& speaker();
 
     WindowPresenter presenter_;
     std::unique_ptr<Speaker> speaker_;  // opened once the first picture is shown
     bool picture_shown_ = false;
-    PaceStats pace_stats_;
+    window::PaceStats pace_stats_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::optional<std::filesystem::path> screenshot_folder_;
     FontAdvice font_advice_;
     Microseconds title_note_ends_us_ = 0;  // 0: the plain title
-    TitleLanguage title_language_ = TitleLanguage::english;
+    window::TitleLanguage title_language_ = window::TitleLanguage::english;
     // What the program was doing when the title last showed its keys.
     Activity titled_activity_ = Activity::growing;
     bool icon_set_ = false;
-    WindowRecording recording_;
-    WindowTapes tapes_;
+    window::WindowRecording recording_;
+    window::WindowTapes tapes_;
     bool replaying_ = false;
     bool output_lost_ = false;
     std::function<void(const std::string&, const std::string&)> show_message_;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/sdl/standard_error_muted.h"
-#include "platform/sdl/user_messages.h"
+#include "platform/window/user_messages.h"
 
 namespace platform::sdl {
 namespace {
@@ -25,7 +25,7 @@ bool Speaker::open_device() {
     if (device_ != 0) return true;
     if (!start_device()) {
         // Once SDL has had its say; standard error is muted while it speaks.
-        if (!told_no_device_) say(stderr, no_audio_line(SDL_GetError()) + "\n");
+        if (!told_no_device_) window::say(stderr, window::no_audio_line(SDL_GetError()) + "\n");
         told_no_device_ = true;
         return false;
     }

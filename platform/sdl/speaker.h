@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/machine_time.h"
-#include "platform/sdl/tone_sequence.h"
+#include "platform/window/tone_sequence.h"
 
 namespace platform::sdl {
 
@@ -38,7 +38,7 @@ class Speaker {
 
     SDL_AudioDeviceID device_ = 0;
     bool told_no_device_ = false;
-    std::optional<ToneSequence> tones_;
+    std::optional<window::ToneSequence> tones_;
     // When close_when_done first found nothing left to render.
     std::optional<Microseconds> rendered_all_at_us_;
 };

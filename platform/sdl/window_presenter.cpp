@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "platform/image/frame_pixels.h"
-#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/shown_size.h"
 #include "platform/sdl/standard_error_muted.h"
-#include "platform/sdl/user_messages.h"
 #include "platform/vga/video_mode.h"
+#include "platform/window/picture_scaler.h"
+#include "platform/window/user_messages.h"
 
 namespace platform::sdl {
 namespace {
@@ -58,10 +58,11 @@ int window_scale(std::optional<int> asked) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked.value_or(1);
     const int fitting =
-        largest_fitting_scale(usable.w, usable.h, picture_width, picture_height_max);
+        window::largest_fitting_scale(usable.w, usable.h, picture_width, picture_height_max);
     if (!asked) return fitting;
     if (*asked > fitting)
-        say(stderr, scale_too_large_line(*asked, fitting, usable.w, usable.h) + "\n");
+        window::say(stderr,
+                    window::scale_too_large_line(*asked, fitting, usable.w, usable.h) + "\n");
     return std::min(*asked, fitting);
 }
 
@@ -79,8 +80,8 @@ bool WindowPresenter::open(const WindowLayout& layout, std::string& failure_reas
     const int scale = window_scale(layout.scale);
     // Started on the full screen, the window keeps its size for when it leaves it.
     const Uint32 fullscreen =
-        layout.start == WindowStart::fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        layout.start == window::WindowStart::fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    window_ = SDL_CreateWindow(window::window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                picture_width * scale, picture_height_max * scale,
                                SDL_WINDOW_RESIZABLE | fullscreen);
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
@@ -160,16 +161,17 @@ void WindowPresenter::present(VgaAdapter& adapter) {
     if (surface == nullptr) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     bool new_staging = false;
-    const SurfacePixels target = paint_target(*surface, new_staging);
-    const Repaint repaint = redraw_all_ || new_staging ? Repaint::everything : Repaint::changes;
-    const std::vector<PixelRect>& painted = picture_.paint(adapter, target, repaint);
+    const window::SurfacePixels target = paint_target(*surface, new_staging);
+    const window::Repaint repaint =
+        redraw_all_ || new_staging ? window::Repaint::everything : window::Repaint::changes;
+    const std::vector<window::PixelRect>& painted = picture_.paint(adapter, target, repaint);
     if (!takes_argb_directly(*surface)) convert_staging(*surface, painted);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (painted.size() == 1 && painted.front() == PixelRect{0, 0, surface->w, surface->h}) {
+    if (painted.size() == 1 && painted.front() == window::PixelRect{0, 0, surface->w, surface->h}) {
         SDL_UpdateWindowSurface(window_);
     } else if (!painted.empty()) {
         update_rects_.clear();
-        for (const PixelRect& area : painted)
+        for (const window::PixelRect& area : painted)
             update_rects_.push_back({area.x, area.y, area.width, area.height});
         SDL_UpdateWindowSurfaceRects(window_, update_rects_.data(),
                                      static_cast<int>(update_rects_.size()));
@@ -189,7 +191,7 @@ PixelSize WindowPresenter::shown_part(const SDL_Surface& surface) const {
     return shown;
 }
 
-SurfacePixels WindowPresenter::paint_target(SDL_Surface& surface, bool& new_staging) {
+window::SurfacePixels WindowPresenter::paint_target(SDL_Surface& surface, bool& new_staging) {
     const PixelSize shown = shown_part(surface);
     if (takes_argb_directly(surface))
         return {static_cast<std::uint32_t*>(surface.pixels), shown.width, shown.height,
@@ -204,8 +206,8 @@ SurfacePixels WindowPresenter::paint_target(SDL_Surface& surface, bool& new_stag
 }
 
 void WindowPresenter::convert_staging(SDL_Surface& surface,
-                                      const std::vector<PixelRect>& painted) const {
-    for (const PixelRect& area : painted) {
+                                      const std::vector<window::PixelRect>& painted) const {
+    for (const window::PixelRect& area : painted) {
         const std::uint32_t* from =
             staging_.data() + static_cast<std::ptrdiff_t>(area.y) * staging_width_ + area.x;
         auto* to = static_cast<std::uint8_t*>(surface.pixels) +

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/machine_time.h"
-#include "platform/sdl/command_line.h"
-#include "platform/sdl/window_picture.h"
 #include "platform/sdl/x_errors.h"
+#include "platform/window/command_line.h"
+#include "platform/window/window_picture.h"
 
 namespace platform::sdl {
 
@@ -23,7 +23,7 @@ inline constexpr int minimum_window_width = 320;
 inline constexpr int minimum_window_height = 240;
 
 struct WindowLayout {
-    WindowStart start = WindowStart::windowed;
+    window::WindowStart start = window::WindowStart::windowed;
     std::optional<int> scale;  // nothing: the largest whole multiple that fits the desktop
 };
 
@@ -73,15 +73,15 @@ class WindowPresenter {
   private:
     // The pixels to paint: the surface's own, or for a surface of another pixel format, the
     // staging copy (then new_staging says whether it was just made).
-    SurfacePixels paint_target(SDL_Surface& surface, bool& new_staging);
+    window::SurfacePixels paint_target(SDL_Surface& surface, bool& new_staging);
     PixelSize shown_part(const SDL_Surface& surface) const;
-    void convert_staging(SDL_Surface& surface, const std::vector<PixelRect>& painted) const;
+    void convert_staging(SDL_Surface& surface, const std::vector<window::PixelRect>& painted) const;
 
     // First made and last gone, around SDL's video.
     XErrorHandling x_errors_;
     bool video_started_ = false;
     SDL_Window* window_ = nullptr;
-    WindowPicture picture_;
+    window::WindowPicture picture_;
     bool redraw_all_ = true;
     std::vector<SDL_Rect> update_rects_;
     // The window's size before it went to the full screen, to come back to.

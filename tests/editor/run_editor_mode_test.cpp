@@ -10,7 +10,7 @@
 #include "platform/services.h"
 #include "state/program_state.h"
 #include "tests/support/font_fixture.h"
-#include "tests/support/test_host.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ std::int16_t value_of(unsigned char code) {
 class EditorMode : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing_support::start_test_machine(host);
+        testing_support::start_test_machine_and_state(host);
         host.stop_at_us = 5 * platform::microseconds_per_second;
         platform::set_mode(platform::VideoMode::vga_640x480);
         program_state().font.bytes = testing_support::patterned_font();

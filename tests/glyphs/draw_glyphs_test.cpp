@@ -10,8 +10,8 @@
 #include "platform/machine.h"
 #include "platform/services.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/screen_bitmap.h"
-#include "tests/support/test_host.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ Bitmap cell(Point at, const Glyph& glyph, int foreground, int background) {
 class DrawGlyphs : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing_support::start_test_machine(host);
+        testing_support::start_test_machine_and_state(host);
         platform::set_mode(platform::VideoMode::vga_640x480);
         platform::filled_box({0, 0}, {639, 479}, untouched);
     }

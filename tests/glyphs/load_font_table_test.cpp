@@ -12,8 +12,8 @@
 #include "platform/failure.h"
 #include "platform/machine.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/other_user.h"
-#include "tests/support/test_host.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ using testing_support::patterned_font;
 class LoadFontTable : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing_support::start_test_machine(host);
+        testing_support::start_test_machine_and_state(host);
         platform::machine().working_folder = folder.path();
     }
 

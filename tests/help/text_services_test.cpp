@@ -5,7 +5,7 @@
 #include "platform/machine.h"
 #include "platform/services.h"
 #include "tests/help/text_page.h"
-#include "tests/support/test_host.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr int light_grey = 7;
 class TextServices : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing_support::start_test_machine(host);
+        testing_support::start_test_machine_and_state(host);
         platform::set_mode(platform::VideoMode::ega_640x350);
     }
     testing_support::TestHost host;

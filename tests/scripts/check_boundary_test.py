@@ -1,9 +1,11 @@
 """The layer check: an include that points up a layer or sideways (relative, through a
-macro, in any kind of source file), a namespace of an upper layer opened to call into it, a
-platform folder using one above it or a host, a program folder reaching past the platform's
-service headers, SDL or the browser outside its host, or an operating system's header outside
-the per-system files makes it fail with the offending line named; so does an object that
-uses a symbol of an upper layer; a tree that keeps to the layers passes."""
+macro, in any kind of source file), a namespace of an upper layer opened to call into it (on
+its own or nested), a platform folder using one above it or a host, a program folder reaching
+past the platform's service headers, a tool or a benchmark reaching where it may not, SDL or
+the browser outside its host (also in a folder whose name merely starts like it), or an
+operating system's header outside the per-system files (in the tools and benchmarks too)
+makes it fail with the offending line named; so does an object that uses a symbol of an upper
+layer; a tree that keeps to the layers passes."""
 import pathlib
 import shutil
 import subprocess
@@ -30,6 +32,20 @@ CLEAN_TREE = {
     "platform/system/files_windows.cpp": "#include <windows.h>\n#include <io.h>\n",
     "platform/sdl/x_errors_x11.cpp": "#include <X11/Xlib.h>\n",
     "platform/image/png_file.cpp": "#include <png.h>\n#include <cstdio>\n",
+    # The window's parts without SDL, and the host that uses them in nested namespaces.
+    "platform/window/window_picture.cpp": '#include "platform/vga/vga_adapter.h"\n',
+    "platform/sdl/sdl_host.cpp": '#include "platform/window/window_picture.h"\n'
+                                 "namespace platform {\nnamespace sdl {\nnamespace {\n}\n}\n}\n",
+    "platform/vga/palette.cpp": "namespace platform {\nnamespace { namespace sdl { } }\n}\n"
+                                "namespace sdl {\n}\n",
+    # A tool on the platform below the hosts, with its system's own file; the benchmarks on
+    # anything but a host, and the plain SDL program they are measured against.
+    "tools/mkfont/code_page_posix.cpp": '#include <iconv.h>\n#include "platform/version.h"\n',
+    "tools/icon/main.cpp": '#include "platform/image/png_file.h"\n#include "tools/icon/icon.h"\n',
+    "bench/main_loop_bench.cpp": "#include <benchmark/benchmark.h>\n"
+                                 '#include "automaton/main_loop.h"\n'
+                                 '#include "platform/window/window_picture.h"\n',
+    "bench/window_floor.cpp": "#include <SDL.h>\n",
 }
 
 
@@ -84,6 +100,29 @@ class CheckBoundaryTest(unittest.TestCase):
             ("platform/system/files_posix.h", "#include <fcntl.h>", "in the header all share"),
             ("platform/system/local_time_posix.cpp", '#include "platform/system/folders.h"',
              "the folders' files above the rest"),
+            ("platform/sdlx/window.cpp", "#include <SDL.h>", "SDL beside its host's folder"),
+            ("platform/webview/page.cpp", "#include <emscripten.h>", "the browser beside it"),
+            ("platform/window/window_picture.cpp", "#include <SDL.h>",
+             "SDL in the window's parts"),
+            ("platform/window/window_picture.cpp", '#include "platform/sdl/sdl_keys.h"',
+             "the window's parts using their host"),
+            ("platform/live/core.cpp", "namespace platform {\nnamespace sdl { void f(); }",
+             "a host's call, in nested namespaces"),
+            ("glyphs/draw.cpp", "namespace state {\n}\nnamespace automaton::inline v1 {",
+             "declared up, after a namespace closed"),
+            ("state/cells.cpp", "/* namespace x { */ namespace help {",
+             "declared up, after a comment"),
+            ("tools/mkfont/code_page.cpp", "#include <iconv.h>",
+             "iconv outside a tool's system file"),
+            ("bench/draw_bench.cpp", "#include <sys/mman.h>", "a system header in a benchmark"),
+            ("bench/draw_bench.cpp", "#include <SDL.h>", "SDL in a benchmark other than the floor"),
+            ("tools/icon/main.cpp", '#include "state/program_state.h"', "a tool using the program"),
+            ("tools/icon/main.cpp", '#include "platform/headless/script.h"', "a tool using a host"),
+            ("tools/icon/main.cpp", '#include "tools/mkfont/refusal.h"', "a tool using another"),
+            ("bench/main_loop_bench.cpp", '#include "platform/sdl/sdl_host.h"', "a host measured"),
+            ("platform/machine.cpp", '#include "tools/icon/icon.h"', "the platform using a tool"),
+            ("automaton/main_loop.cpp", '#include "bench/bench_machine.h"',
+             "the program using a benchmark"),
         ]
         for name, include, what in cases:
             with self.subTest(what):

@@ -1,7 +1,6 @@
 #include "tests/support/test_host.h"
 
 #include "platform/program.h"
-#include "state/program_state.h"
 
 namespace testing_support {
 
@@ -13,7 +12,6 @@ void TestHost::service_call() {
 
 void start_test_machine(TestHost& host) {
     platform::start_machine({host, platform::noon_cs});
-    state::reset_program_state();
 }
 
 }  // namespace testing_support

@@ -1,9 +1,8 @@
 #pragma once
-// A console font in the PSF 1 or PSF 2 layout: its glyph bitmaps and its Unicode table, and
-// reading its file as it lies on disk, gzip-compressed or not.
+// A console font in the PSF 1 or PSF 2 layout: its glyph bitmaps and its Unicode table (its
+// file is read by font_file.h).
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -30,9 +29,5 @@ struct ConsoleFont {
 // code n.
 ConsoleFont parse_console_font(std::span<const std::uint8_t> bytes,
                                const CodeCharacters* layout = nullptr);
-
-// The file's bytes, decompressed when it is gzip data; a Refusal when it is not a readable
-// regular file, is damaged, or is too large to be a console font.
-std::vector<std::uint8_t> read_font_file(const std::filesystem::path& path);
 
 }  // namespace mkfont

@@ -12,6 +12,7 @@
 #include "platform/version.h"
 #include "tools/mkfont/code_page.h"
 #include "tools/mkfont/console_font.h"
+#include "tools/mkfont/font_file.h"
 #include "tools/mkfont/glyph_layout.h"
 #include "tools/mkfont/kept_font.h"
 #include "tools/mkfont/options.h"

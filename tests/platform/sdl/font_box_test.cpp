@@ -1,4 +1,4 @@
-#include "platform/sdl/font_box.h"
+#include "platform/window/font_box.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/window_picture.h"
+#include "platform/window/window_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/image/frame_pixels.h"
-#include "platform/sdl/picture_scaler.h"
+#include "platform/window/picture_scaler.h"
 #include "tests/support/plane_bytes.h"
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 using Rects = std::vector<PixelRect>;
@@ -210,4 +210,4 @@ TEST_F(WindowPictureTest, NoModeShowsBlack) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,6 +1,6 @@
-#include "platform/sdl/font_box.h"
+#include "platform/window/font_box.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 // The same mend as the terminal's line: the font maker installed beside the program.
 std::string font_box_text(const FileFailure& failure, const FontAdvice& advice) {
@@ -9,4 +9,4 @@ std::string font_box_text(const FileFailure& failure, const FontAdvice& advice) 
     return font_box_reason(failure) + "\n\n" + mend + font_box_closing;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,4 +1,4 @@
-#include "platform/sdl/screen_captures.h"
+#include "platform/window/screen_captures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +10,10 @@
 #include "platform/image/frame_pixels.h"
 #include "platform/image/png_file.h"
 #include "platform/record/giflib_writer.h"
-#include "platform/sdl/picture_scaler.h"
-#include "platform/sdl/user_messages.h"
+#include "platform/window/picture_scaler.h"
+#include "platform/window/user_messages.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 namespace {
 
@@ -145,4 +145,4 @@ UserNote WindowRecording::failed(const record::RecordingError& error) {
     return {recording_failed_line(folder_, error.what()), true, title_not_recorded()};
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -10,7 +10,7 @@
 #include "platform/machine_time.h"
 #include "platform/program_view.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 inline constexpr Microseconds pace_stats_period_us = 1'000'000;
 
@@ -29,4 +29,4 @@ class PaceStats {
     std::optional<Activity> activity_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::window

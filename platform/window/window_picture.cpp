@@ -1,11 +1,11 @@
-#include "platform/sdl/window_picture.h"
+#include "platform/window/window_picture.h"
 
 #include <algorithm>
 
 #include "platform/image/frame_pixels.h"
-#include "platform/sdl/picture_scaler.h"
+#include "platform/window/picture_scaler.h"
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 constexpr std::uint32_t opaque_black = 0xFF000000u;
@@ -128,4 +128,4 @@ std::uint32_t* WindowPicture::picture_corner(const SurfacePixels& surface) const
            picture_area_.x;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,5 +1,5 @@
 // Screenshots and recordings of the window: their names, their folders, their contents.
-#include "platform/sdl/screen_captures.h"
+#include "platform/window/screen_captures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -11,7 +11,7 @@
 #include "tests/support/font_fixture.h"
 #include "tests/support/gif_frames.h"
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,4 +146,4 @@ TEST_F(WindowRecordingTest, AFolderThatCannotTakeItSaysWhyAndTheProgramGoesOn) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,10 +1,10 @@
-#include "platform/sdl/command_line.h"
+#include "platform/window/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 CommandLine parsed(std::vector<const char*> arguments) {
@@ -106,4 +106,4 @@ TEST(CommandLine, UnknownAndMalformedOptionsAreRefusedSayingWhatIsWrong) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::window

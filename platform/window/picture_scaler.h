@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::window {
 
 // A rectangle of pixels: columns x .. x + width - 1, rows y .. y + height - 1.
 struct PixelRect {
@@ -70,4 +70,4 @@ class PictureScaler {
     std::vector<AxisSample> rows_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,8 +1,8 @@
 #include "platform/files/program_folder.h"
 #include "platform/files/utf8_path.h"
-#include "platform/sdl/font_box.h"
+#include "platform/window/font_box.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 // Windows ships no font maker: the font comes in the fonty folder beside trelunax.exe, from
 // the zip or the installer.
@@ -17,4 +17,4 @@ std::string font_box_text(const FileFailure& failure, const FontAdvice&) {
            font_box_closing;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,9 +1,9 @@
-#include "platform/sdl/window_tapes.h"
+#include "platform/window/window_tapes.h"
 
 #include "platform/files/whole_file.h"
-#include "platform/sdl/user_messages.h"
+#include "platform/window/user_messages.h"
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 constexpr const char* run_too_long = "the run is too long to keep: more than a million keys";
@@ -65,4 +65,4 @@ UserNote WindowTapes::save_named(const tape::RunTape& run, Microseconds end_us) 
     return {tape_failed_line(named.folder, result.reason), true, title_tape_not_kept()};
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

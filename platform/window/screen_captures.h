@@ -16,7 +16,7 @@
 #include "platform/record/gif_recording.h"
 #include "platform/vga/vga_adapter.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 inline constexpr int screenshot_width = saved_picture_width;
 inline constexpr int screenshot_height = saved_picture_height;
@@ -87,4 +87,4 @@ class WindowRecording {
     std::filesystem::path folder_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -5,7 +5,7 @@
 #include <deque>
 #include <span>
 
-namespace platform::sdl {
+namespace platform::window {
 
 inline constexpr std::int16_t tone_amplitude = 6000;
 
@@ -32,4 +32,4 @@ class ToneSequence {
     std::int64_t phase_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::window

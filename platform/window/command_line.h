@@ -7,7 +7,7 @@
 
 #include "platform/command/command_line.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 enum class Request { run, usage, version };
 enum class WindowStart { windowed, fullscreen };
@@ -37,4 +37,4 @@ CommandLine parse_command_line(std::span<const char* const> arguments);
 
 std::string usage_text();
 
-}  // namespace platform::sdl
+}  // namespace platform::window

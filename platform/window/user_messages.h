@@ -8,7 +8,7 @@
 #include "platform/machine_time.h"
 #include "platform/program_view.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 inline constexpr const char* window_title = "TRELUNAX";
 
@@ -74,4 +74,4 @@ PasteNote paste_while_replaying_note();
 PasteNote paste_nothing_to_type_note(std::size_t left_out, const std::string& named);
 PasteNote paste_ended_note(std::size_t typed, std::size_t left);
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,11 +1,11 @@
-#include "platform/sdl/command_line.h"
+#include "platform/window/command_line.h"
 
 #include <charconv>
 #include <string_view>
 
 #include "platform/files/utf8_path.h"
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 enum Option : std::size_t { scale, folder, fullscreen, window, tape, replay, help, version };
@@ -104,4 +104,4 @@ std::string usage_text() {
            "2 for a bad option.\n";
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

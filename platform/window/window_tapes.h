@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/screen_captures.h"
 #include "platform/tape/run_tape.h"
+#include "platform/window/screen_captures.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 inline constexpr const char* tape_extension = "tape";
 
@@ -41,4 +41,4 @@ class WindowTapes {
     std::optional<Named> named_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::window

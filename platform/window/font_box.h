@@ -7,7 +7,7 @@
 #include "platform/files/file_service.h"
 #include "platform/files/font_location.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 inline constexpr const char* font_box_title = "TRELUNAX: the font cannot be read";
 
@@ -18,4 +18,4 @@ std::string font_box_reason(const FileFailure& failure);
 inline constexpr const char* font_box_closing =
     "The help screen is shown instead; any key ends the program.";
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,8 +1,8 @@
-#include "platform/sdl/tone_sequence.h"
+#include "platform/window/tone_sequence.h"
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform::window {
 
 void ToneSequence::add(int frequency_hz, std::int64_t sample_count) {
     if (sample_count > 0) tones_.push_back({frequency_hz, sample_count});
@@ -25,4 +25,4 @@ void ToneSequence::render(std::span<std::int16_t> out) {
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::int16_t{0});
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

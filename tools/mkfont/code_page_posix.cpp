@@ -1,11 +1,10 @@
-#include "tools/mkfont/code_page.h"
-
 #include <iconv.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "tools/mkfont/code_page.h"
 #include "tools/mkfont/refusal.h"
 
 namespace mkfont {

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/picture_scaler.h"
 #include "platform/vga/changed_cells.h"
 #include "platform/vga/vga_adapter.h"
+#include "platform/window/picture_scaler.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 // A surface's pixels as 0xAARRGGBB words, rows pitch_px apart.
 struct SurfacePixels {
@@ -67,4 +67,4 @@ class WindowPicture {
     std::vector<PixelRect> painted_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,10 +1,10 @@
-#include "platform/sdl/tone_sequence.h"
+#include "platform/window/tone_sequence.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 constexpr int rate_hz = 48000;
@@ -55,4 +55,4 @@ TEST(ToneSequence, TonesFollowEachOtherWithoutAGapAcrossBuffers) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::window

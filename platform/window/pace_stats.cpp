@@ -1,8 +1,8 @@
-#include "platform/sdl/pace_stats.h"
+#include "platform/window/pace_stats.h"
 
 #include <cstdlib>
 
-namespace platform::sdl {
+namespace platform::window {
 
 PaceStats::PaceStats() {
     if (const char* path = std::getenv("TRELUNAX_STATS_FILE")) out_.reset(std::fopen(path, "a"));
@@ -18,4 +18,4 @@ void PaceStats::record(Microseconds wall_us, std::int64_t passes, Activity activ
     std::fflush(out_.get());
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/picture_scaler.h"
+#include "platform/window/picture_scaler.h"
 
-namespace platform::sdl {
+namespace platform::window {
 namespace {
 
 TEST(Letterbox, TheLargest4To3PictureCentred) {
@@ -168,4 +168,4 @@ TEST(PictureScaler, TheTargetAreaHoldsAllThatAChangeReaches) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,9 +1,9 @@
-#include "platform/sdl/user_messages.h"
+#include "platform/window/user_messages.h"
 
 #include "platform/files/utf8_path.h"
-#include "platform/sdl/font_box.h"
+#include "platform/window/font_box.h"
 
-namespace platform::sdl {
+namespace platform::window {
 
 void say(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -184,4 +184,4 @@ PasteNote paste_ended_note(std::size_t typed, std::size_t left) {
             std::string(window_title) + " - paste stopped"};
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,9 +1,9 @@
-#include "platform/sdl/picture_scaler.h"
+#include "platform/window/picture_scaler.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform::sdl {
+namespace platform::window {
 PixelRect letterbox(int window_width, int window_height) {
     if (window_width <= 0 || window_height <= 0) return {};
     int width = window_width;
@@ -151,4 +151,4 @@ void PictureScaler::draw_blended(const std::uint32_t* source, const PixelRect& a
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::window

@@ -1,0 +1,5 @@
+// Linked with one layer's whole library and the layers below it: the link itself is the check
+// (cmake/layers.cmake), this program never runs.
+int main() {
+    return 0;
+}
