@@ -76,7 +76,7 @@ TEST(CommandLine, UnknownAndMalformedOptionsAreRefusedSayingWhatIsWrong) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
         {{"-x"}, "unknown option -x"},
-        {{"--Help"}, "unknown option --Help"},
+        {{"--Help"}, "unknown option --Help, did you mean --help?"},
         {{"--f"}, "ambiguous option --f"},
         {{"font.fon"}, "unexpected argument font.fon"},
         {{"--scale"}, "--scale needs a value"},
