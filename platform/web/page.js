@@ -5,11 +5,13 @@ import {download, fontFailed, fontShort, forgetFontMessages, listenForFonts, pre
         savedName} from './files.js';
 import {listenToControls, showEnded, showPaused, showRecording} from './controls.js';
 import {paint, setMode} from './picture.js';
+import {listenToMenu} from './menu.js';
 import {silence, tone} from './sound.js';
 import {listenForPastes, pasteEnded, pasteNews, screenText} from './clipboard.js';
 import {pendingPaste, takeEvent, takePaste, takeRequests, waitFor} from './program_link.js';
 import {listenToKeys} from './keys.js';
-import {listenToTouch} from './touch.js';
+import {listenToTouch, showAnyKeyScreen} from './touch.js';
+import {textModeLines} from './shared_constants.js';
 import {listenForTapes, pendingTape, prepareTape, showReplaying, takeTape, tapeGiven,
         tapeRefused} from './tapes.js';
 
@@ -17,7 +19,11 @@ const module = {
   preRun: [() => prepareFolder(module), () => prepareTape(module)],
   page: {
     takeEvent,
-    setMode,
+    // The text mode holds only the screens where any key ends the program.
+    setMode(height) {
+      setMode(height);
+      if (height > 0) showAnyKeyScreen(height === textModeLines);
+    },
     // The program paints when it gives the page its thread, once a display refresh at
     // most; the browser shows the canvas at its next refresh. Painting then and there,
     // rather than from an animation frame of its own, costs the browser no task more.
@@ -35,6 +41,7 @@ const module = {
     fontFailed,
     fontShort,
     ended() {
+      showAnyKeyScreen(false);
       showEnded(true);
     },
     // Told how far the program has come (growth steps, machine time), for whoever watches
@@ -75,6 +82,7 @@ window.Module = module;
 listenToKeys();
 listenToTouch();
 listenForFonts(module);
+listenToMenu();
 listenToControls();
 listenForTapes();
 listenForPastes();

@@ -3,6 +3,8 @@
 // The picture: the modes' width and most lines, as RGBA bytes.
 export const screenWidth = 640;
 export const maxLines = 480;
+// The lines of the text mode, the one of the screens where any key ends the program.
+export const textModeLines = 350;
 export const rgbaBytes = 4;
 // The size the window saves its pictures at.
 export const savedWidth = 1280;

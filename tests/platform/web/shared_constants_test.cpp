@@ -13,6 +13,7 @@
 #include "platform/services.h"
 #include "platform/tape/script.h"
 #include "platform/vga/display_memory.h"
+#include "platform/vga/video_mode.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_picture.h"
 #include "state/program_state.h"
@@ -46,6 +47,7 @@ TEST(SharedConstants, ThePagesValuesAreTheProgramsOwn) {
     const std::map<std::string, std::string> expected = {
         {"screenWidth", std::to_string(screen_width)},
         {"maxLines", std::to_string(max_scan_lines)},
+        {"textModeLines", std::to_string(mode_height(VideoMode::ega_640x350))},
         {"rgbaBytes", std::to_string(rgba_bytes)},
         {"savedWidth", std::to_string(saved_picture_width)},
         {"savedHeight", std::to_string(saved_picture_height)},

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {assertHoldsAsNative, openPage, phone, runTape, sharedSession, shippedFont, sleep, tapeLink,
-        typeKeys, waitFor, withLooks} from './page_session.js';
+import {assertHoldsAsNative, openPage, phone, runTape, sharedSession, sharedTape, shippedFont, sleep,
+        tapeLink, typeKeys, waitFor, withLooks} from './page_session.js';
 
 const session = sharedSession();
 
@@ -43,9 +43,7 @@ async function assertRunAsNative(page, run, press) {
   }
   await waitFor(page, () => window.trelunax.state.ended !== null);
   assert.deepEqual(await page.evaluate(() => window.trelunax.state.ended), {status: 0});
-  await page.click('#share');
-  await waitFor(page, () => window.trelunax.state.tape !== null);
-  const kept = await page.evaluate(() => window.trelunax.state.tape);
+  const kept = await sharedTape(page);
   const keys = keyLines(kept);
   assert.deepEqual(keys.map((line) => line.split(' key ')[1]),
                    run.map(([key]) => scriptNames[key] || key));

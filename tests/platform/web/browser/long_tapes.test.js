@@ -105,6 +105,7 @@ test('a tape of a million keys replays from a file and hands over; Share then sa
   assert.match(await message(page), /too long for a link a browser would open: Save tape/);
   assert.equal(await page.evaluate(() => document.getElementById('shared').hidden), true);
   const folder = await downloadsFolder(page);
+  await page.click('#more-toggle');  // Save tape waits in the toolbar's group
   await page.click('#save-tape');
   const saved = fs.readFileSync(path.join(folder, await downloaded(folder, '.tape')), 'utf8');
   assert.equal(saved.split('\n').filter((line) => line.startsWith('at ')).length, keys + 1);

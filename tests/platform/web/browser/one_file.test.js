@@ -45,7 +45,7 @@ test('from disk in a browser that cannot unpack the program, the page says so', 
   }
 });
 
-test('the page of many files opened from disk says why it cannot start and links the one file',
+test('the page of many files opened from disk says why it cannot start and links the one file, and shows nothing else',
      async () => {
   const browser = await launchBrowser();
   try {
@@ -57,6 +57,10 @@ test('the page of many files opened from disk says why it cannot start and links
     assert.equal(message.hidden, false);
     assert.match(message.text, /cannot start/);
     assert.equal(message.link, pathToFileURL(oneFile).href);
+    // No control, picture or key that could not work.
+    const shown = await page.$$eval('#about, #message, button, input, canvas, kbd', (parts) =>
+      parts.filter((part) => part.getClientRects().length > 0).map((part) => part.id || part.tagName));
+    assert.deepEqual(shown, ['about', 'message']);
   } finally {
     await browser.close();
   }

@@ -235,6 +235,17 @@ export async function assertComesToShow(page, reference, what) {
   assert.equal(differing, 0, what);
 }
 
+// Share, which on a touch screen waits behind the menu button (and the picture again after):
+// the tape of the run so far the page kept.
+export async function sharedTape(page) {
+  const behindMenu = await page.$eval('#share', (share) => share.getClientRects().length === 0);
+  if (behindMenu) await page.click('#menu-open');
+  await page.click('#share');
+  await waitFor(page, () => window.trelunax.state.tape !== null);
+  if (behindMenu) await page.click('#menu-close');
+  return page.evaluate(() => window.trelunax.state.tape);
+}
+
 // The pictures at the tape's holds, one after another, each checked against the headless
 // run's shot at the same moment (runTape's).
 export async function assertHoldsAsNative(page, tape, native) {

@@ -42,6 +42,7 @@ test('a run shared as a link replays in another browser as the headless runner r
   const shared = await page.evaluate(() => document.getElementById('shared').value);
   const tape = await page.evaluate(() => window.trelunax.state.tape);
   const folder = await downloadsFolder(page);
+  await page.click('#more-toggle');  // Save tape waits in the toolbar's group
   await page.click('#save-tape');
   const saved = fs.readFileSync(path.join(folder, await downloaded(folder, '.tape')), 'utf8');
   const moments = (text) => text.split('\n').filter((line) => line.startsWith('at '));
