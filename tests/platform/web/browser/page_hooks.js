@@ -18,7 +18,11 @@ const state = {
   paused: false,          // Pause holds the program, or a tape's hold
   replaying: false,       // a tape plays into the run, until its end
   tape: null,             // the text of the last tape the program gave the page
+  errors: [],             // what the page's scripts threw or left rejected
 };
+
+window.addEventListener('error', (event) => state.errors.push(String(event.message)));
+window.addEventListener('unhandledrejection', (event) => state.errors.push(String(event.reason)));
 
 // The holds of the tape reached in this start, and whether the program is kept at the last.
 let holdsReached = 0;

@@ -1,6 +1,7 @@
 // A real browser on the page: the built page served from 127.0.0.1 by a server that records
 // every request and adds the tests' hooks to the page (page_hooks.js), Debian's Chromium
-// driven headless, and the native headless runner for the reference pictures.
+// driven headless (or the engine TRELUNAX_ENGINE names: firefox, Debian's Firefox ESR, or
+// webkit, WebKitGTK), and the native headless runner for the reference pictures.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -11,9 +12,17 @@ import {after, before} from 'node:test';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
+import {launchWebKit} from './webkit_browser.js';
+
 export const siteDir = process.env.TRELUNAX_SITE_DIR;
 const headlessRunner = process.env.TRELUNAX_HEADLESS;
 const browserPath = process.env.TRELUNAX_BROWSER || '/usr/bin/chromium';
+export const engine = process.env.TRELUNAX_ENGINE || 'chromium';
+const firefoxPath = '/usr/bin/firefox-esr';
+// Sound without a gesture first, as Chromium's flag allows it.
+const firefoxPrefs = {'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0};
+// Firefox takes its pointer for a touch screen's (coarse, no hover), and lays pages out so.
+const firefoxTouchPrefs = {'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1};
 
 // Every file of the built page, as addresses below the site.
 function filesBelow(folder, prefix) {
@@ -83,8 +92,13 @@ export async function serveSite({missing = [], extra = {}, hooks = true} = {}) {
 }
 
 // The browser offline, as a user's would be on a closed network; the sandbox goes only for
-// root, which it refuses to run under.
-export async function launchBrowser() {
+// root, which it refuses to run under. With touch, Firefox's pointer is a touch screen's.
+export async function launchBrowser({touch = false} = {}) {
+  if (engine === 'webkit') return launchWebKit();
+  if (engine === 'firefox') {
+    return puppeteer.launch({browser: 'firefox', executablePath: firefoxPath, headless: true,
+                             extraPrefsFirefox: {...firefoxPrefs, ...(touch ? firefoxTouchPrefs : {})}});
+  }
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--disable-quic',
                 '--autoplay-policy=no-user-gesture-required'];
@@ -116,7 +130,7 @@ export const phone = {width: 390, height: 844, isMobile: true, hasTouch: true};
 // out but where a test asks for it (a page without one works the same, but offline).
 export async function newPage(browser, {serviceWorker = false} = {}) {
   const page = await browser.newPage();
-  if (!serviceWorker) {
+  if (!serviceWorker && engine !== 'webkit') {
     await page.evaluateOnNewDocument(() => Object.defineProperty(
       Navigator.prototype, 'serviceWorker', {get: () => undefined}));
   }
@@ -130,12 +144,20 @@ export async function openPage({browser, site}, query = '', prepare = null, view
   if (prepare) await page.evaluateOnNewDocument(prepare);
   const failures = [];
   const requested = [];  // every address the page asked for, wherever it points
-  page.on('request', (request) => requested.push(request.url()));
-  page.on('pageerror', (error) => failures.push(String(error)));
-  page.on('requestfailed', (request) => failures.push('failed ' + request.url()));
+  // WebDriver tells neither: its tests read the errors the hooks saw (pageErrors).
+  if (engine !== 'webkit') {
+    page.on('request', (request) => requested.push(request.url()));
+    page.on('pageerror', (error) => failures.push(String(error)));
+    page.on('requestfailed', (request) => failures.push('failed ' + request.url()));
+  }
   await page.setViewport(viewport);
   await page.goto(site.url + query);
   return {page, failures, requested};
+}
+
+// The errors the page's scripts met since its hooks ran, as the hooks saw them.
+export async function pageErrors(page) {
+  return page.evaluate(() => window.trelunax.state.errors);
 }
 
 export async function waitFor(page, condition, argument, timeoutMs = 20000) {
@@ -145,7 +167,7 @@ export async function waitFor(page, condition, argument, timeoutMs = 20000) {
 // Keys typed on the page's keyboard, each into the program's queue before the next: names as
 // puppeteer's, 'Alt+' before one for Alt held with it, or a CDP key event for another layout.
 export async function typeKeys(page, keys) {
-  const session = await page.createCDPSession();
+  let session = null;
   for (const key of keys) {
     if (typeof key === 'string' && key.startsWith('Alt+')) {
       await page.keyboard.down('Alt');
@@ -154,6 +176,7 @@ export async function typeKeys(page, keys) {
     } else if (typeof key === 'string') {
       await page.keyboard.press(key);
     } else {
+      session = session || await page.createCDPSession();
       await session.send('Input.dispatchKeyEvent', {type: 'keyDown', ...key});
       await session.send('Input.dispatchKeyEvent', {type: 'keyUp', key: key.key, code: key.code});
     }
@@ -270,13 +293,20 @@ export async function canvasRgb(page) {
     const drawing = copy.getContext('2d');
     drawing.drawImage(canvas, 0, 0);
     const data = drawing.getImageData(0, 0, canvas.width, canvas.height).data;
-    return {width: canvas.width, height: canvas.height, rgba: Array.from(data)};
+    // As base64, which every driver carries as one string: an array of numbers takes
+    // WebDriver BiDi (Firefox) a second a picture.
+    let binary = '';
+    const chunk = 0x8000;
+    for (let i = 0; i < data.length; i += chunk)
+      binary += String.fromCharCode.apply(null, data.subarray(i, i + chunk));
+    return {width: canvas.width, height: canvas.height, rgba: btoa(binary)};
   });
+  const bytes = Buffer.from(rgba, 'base64');
   const rgb = Buffer.alloc(width * height * 3);
-  for (let i = 0, o = 0; i < rgba.length; i += 4) {
-    rgb[o++] = rgba[i];
-    rgb[o++] = rgba[i + 1];
-    rgb[o++] = rgba[i + 2];
+  for (let i = 0, o = 0; i < bytes.length; i += 4) {
+    rgb[o++] = bytes[i];
+    rgb[o++] = bytes[i + 1];
+    rgb[o++] = bytes[i + 2];
   }
   return {width, height, rgb};
 }
