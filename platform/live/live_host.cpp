@@ -334,8 +334,10 @@ void LiveHost::begin_steering() {
     steered();
 }
 
-// The keyboard is the user's from here, and the picture is shown as it stands.
+// The keyboard is the user's from here, and the picture is shown as it stands; the host is
+// shown the replay as it ended, at its end or before it.
 void LiveHost::end_steering() {
+    show_replay(*replay_status());
     const Microseconds now_us = wall_us();
     paced_base_us_ = paced_us(now_us);
     wall_base_us_ = now_us;

@@ -93,8 +93,9 @@ class LiveHost : public Host {
     // A paste has ended: `typed` keys of it typed, and `left` not, a key having ended it.
     virtual void paste_ended(std::size_t /*typed*/, std::size_t /*left*/) {}
     // The replay's state to show: at its start, when steered, at every refresh while it
-    // plays, and a refresh at a time through a long jump. The host shows no more often than
-    // it likes; the end of the replay is the tape's end (tape_playing()).
+    // plays, a refresh at a time through a jump, and as it ends (its position short of its
+    // length when handed over before the end). The host shows no more often than it likes;
+    // tape_playing() is false from the end on.
     virtual void show_replay(const ReplayStatus& /*status*/) {}
     // Sound a tone (Host::tone), as the live core lets it be heard.
     virtual void sound(int frequency_hz, float duration_ticks) = 0;

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     }
     settings.tape_file = command.tape;
     settings.replaying = replay.has_value();
+    settings.replay_at = command.replay_at;
     std::string failure_reason;
     const auto host = SdlHost::open(settings, failure_reason);
     if (!host) {

@@ -63,6 +63,12 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
             raw->presenter_.show_message(title, text);
         };
     host->start_pace(host->presenter_.refresh_period_us());
+    if (settings.replay_at) {
+        if (settings.replay_at->end)
+            host->steer_replay(live::ReplayCommand::to_end);
+        else
+            host->jump_replay_to(settings.replay_at->at_us);
+    }
     return host;
 }
 
@@ -92,7 +98,12 @@ void SdlHost::refreshed(Microseconds now_us) {
     }
     if (replaying_ && !tape_playing()) {
         replaying_ = false;
-        tell(window::UserNote{window::replay_ended_line(), false, window::title_replay_ended()});
+        // Handed over before the tape's end, it says where.
+        std::optional<Microseconds> stopped_us;
+        if (replay_shown_.position_us < replay_shown_.length_us)
+            stopped_us = replay_shown_.position_us;
+        tell(window::UserNote{window::replay_ended_line(stopped_us), false,
+                              window::title_replay_ended(stopped_us)});
     }
     if (const ProgramView* program = machine().program) {
         pace_stats_.record(now_us, program->passes(), program->activity());
@@ -130,13 +141,23 @@ void SdlHost::show_paused(bool) {
 // A recording, a tape or a replay takes the title from the keys; so does Pause, for the next
 // key only ends the hold.
 std::string SdlHost::plain_title() const {
-    if (replaying_) return window::title_replaying();
+    if (replaying_) return window::title_replaying(replay_shown_, title_language_);
     const bool taking = recording_.running() || tapes_.keeping();
     const std::string title = recording_.running() ? recording_.plain_title()
                               : tapes_.keeping()   ? window::title_tape()
                                                    : std::string(window::window_title);
     if (paused()) return window::title_paused(title);
     return taking ? title : window::title_keys(titled_activity_, title_language_);
+}
+
+// The title changes with the replay's whole seconds, its speed and its pause, not each refresh.
+void SdlHost::show_replay(const live::ReplayStatus& status) {
+    replay_shown_ = status;
+    if (title_note_ends_us_ != 0) return;
+    std::string title = plain_title();
+    if (title == replay_title_) return;
+    presenter_.set_title(title);
+    replay_title_ = std::move(title);
 }
 
 void SdlHost::title_activity() {

@@ -17,6 +17,7 @@
 #include "platform/live/live_host.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_presenter.h"
+#include "platform/window/command_line.h"
 #include "platform/window/pace_stats.h"
 #include "platform/window/screen_captures.h"
 #include "platform/window/user_messages.h"
@@ -33,6 +34,8 @@ struct HostSettings {
     std::optional<std::filesystem::path> tape_file = std::nullopt;
     // A tape plays into the run until its end (RunConfig::replay).
     bool replaying = false;
+    // Where the replay starts: a moment it jumps to at once, or its end.
+    std::optional<window::ReplayMoment> replay_at = std::nullopt;
     // Shows a message box on the desktop (a title, a text), waiting until it is closed;
     // nothing: SDL's own box over the window.
     std::function<void(const std::string&, const std::string&)> show_message = nullptr;
@@ -64,6 +67,7 @@ class SdlHost : public live::LiveHost {
     // Put the title back, close the audio device.
     std::optional<Microseconds> next_chore_us(Microseconds now_us) const override;
     void show_paused(bool paused) override;
+    void show_replay(const live::ReplayStatus& status) override;
     void key_wait_passed(Microseconds from_us, Microseconds until_us) override;
     std::filesystem::path capture_folder() const;
     void handle_events(const SDL_Event* first);
@@ -110,6 +114,8 @@ class SdlHost : public live::LiveHost {
     window::WindowRecording recording_;
     window::WindowTapes tapes_;
     bool replaying_ = false;
+    live::ReplayStatus replay_shown_;
+    std::string replay_title_;  // the replay's title last set
     bool output_lost_ = false;
     std::function<void(const std::string&, const std::string&)> show_message_;
     // Why the font could not be read, for the box shown once the help screen is drawn.

@@ -4,17 +4,39 @@
 #include <string_view>
 
 #include "platform/files/utf8_path.h"
+#include "platform/tape/script_words.h"
 
 namespace platform::window {
 namespace {
 
-enum Option : std::size_t { scale, folder, fullscreen, window, tape, replay, help, version };
+enum Option : std::size_t {
+    scale,
+    folder,
+    fullscreen,
+    window,
+    tape,
+    replay,
+    at,
+    resume,
+    help,
+    version
+};
 constexpr OptionName option_names[] = {
     {"scale", '\0', TakesValue::yes},     {"folder", '\0', TakesValue::yes},
     {"fullscreen", '\0', TakesValue::no}, {"window", '\0', TakesValue::no},
     {"tape", '\0', TakesValue::yes},      {"replay", '\0', TakesValue::yes},
+    {"at", '\0', TakesValue::yes},        {"resume", '\0', TakesValue::no},
     {"help", 'h', TakesValue::no},        {"version", '\0', TakesValue::no},
 };
+
+ReplayMoment replay_moment_of(std::string_view text) {
+    if (text == "end") return {true, 0};
+    const auto at_us = tape::seconds_of(text);
+    if (!at_us)
+        throw UsageError("--at takes seconds of the tape or \"end\", not \"" + std::string(text) +
+                         "\"");
+    return {false, *at_us};
+}
 
 int scale_of(std::string_view text) {
     int scale = 0;
@@ -49,6 +71,12 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
                                      " needs a file");
                 (option == tape ? command.tape : command.replay) = path_from_utf8(value);
                 break;
+            case at:
+                command.replay_at = replay_moment_of(value);
+                break;
+            case resume:
+                command.resume = true;
+                break;
             case fullscreen:
             case window:
                 command.start =
@@ -62,12 +90,17 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
                 break;
         }
     }
+    if (command.request != Request::run) return command;
+    if (command.resume && command.replay)
+        throw UsageError("--resume and --replay cannot be given together");
+    if (command.replay_at && !command.replay)
+        throw UsageError("--at needs --replay FILE, the tape it is a moment of");
     return command;
 }
 
 std::string usage_text() {
     return "Usage: trelunax [--fullscreen | --window] [--scale N] [--folder DIR]\n"
-           "                [--tape FILE] [--replay FILE]\n"
+           "                [--tape FILE] [--replay FILE [--at SECONDS|end] | --resume]\n"
            "       trelunax --help | --version\n"
            "\n"
            "A pattern of characters grows in 80 x 60 cells on a 640 x 480, 16-colour screen, in\n"
@@ -82,7 +115,15 @@ std::string usage_text() {
            "                   the home folder)\n"
            "  --tape FILE      keep the run as a tape in FILE when it ends, for trelunax --replay\n"
            "                   and trelunax-headless to replay exactly\n"
-           "  --replay FILE    play the tape in FILE from the start, then the keyboard is yours\n"
+           "  --replay FILE    play the tape in FILE from the start, then the keyboard is yours;\n"
+           "                   while it plays, Space pauses and goes on, Right or Up plays\n"
+           "                   faster (x2 up to x64, then as fast as it goes), Left or Down\n"
+           "                   slower, End skips to the end and Esc takes over at once\n"
+           "  --at SECONDS     start the replay at that moment of the tape, at once; --at end\n"
+           "                   at its end, where the keyboard is yours\n"
+           "  --resume         go on with the last run that did not end through the help\n"
+           "                   screen (the window keeps each run as it goes, in\n"
+           "                   $XDG_STATE_HOME/trelunax, else ~/.local/state/trelunax)\n"
            "  -h, --help       this text\n"
            "  --version        the version\n"
            "\n"

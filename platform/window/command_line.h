@@ -6,10 +6,17 @@
 #include <string>
 
 #include "platform/command/command_line.h"
+#include "platform/machine_time.h"
 
 namespace platform::window {
 
 enum class Request { run, usage, version };
+
+// --at: a moment of the tape, or its end.
+struct ReplayMoment {
+    bool end = false;
+    Microseconds at_us = 0;
+};
 enum class WindowStart { windowed, fullscreen };
 
 inline constexpr int min_window_scale = 1;
@@ -27,6 +34,10 @@ struct CommandLine {
     std::optional<std::filesystem::path> tape;
     // A tape to play from the start before the keyboard is the user's.
     std::optional<std::filesystem::path> replay;
+    // Where the replay starts, at once.
+    std::optional<ReplayMoment> replay_at;
+    // Go on with the last run kept that did not end.
+    bool resume = false;
 };
 
 using platform::usage_error_status;

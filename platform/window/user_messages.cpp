@@ -1,5 +1,7 @@
 #include "platform/window/user_messages.h"
 
+#include <algorithm>
+
 #include "platform/files/utf8_path.h"
 #include "platform/window/font_box.h"
 
@@ -53,7 +55,10 @@ std::string tape_failed_line(const std::filesystem::path& where, const std::stri
     return "trelunax: cannot keep the run's tape in " + utf8_of(where) + ": " + reason;
 }
 
-std::string replay_ended_line() {
+std::string replay_ended_line(std::optional<Microseconds> stopped_us) {
+    if (stopped_us)
+        return "trelunax: the replay stopped at " + live::replay_time_text(*stopped_us) +
+               "; the keyboard is yours";
     return "trelunax: the replay has ended; the keyboard is yours";
 }
 
@@ -118,11 +123,32 @@ std::string title_tape_not_kept() {
     return std::string(window_title) + " - tape not kept";
 }
 
-std::string title_replaying() {
-    return std::string(window_title) + " - replaying";
+std::string title_replaying(const live::ReplayStatus& status, TitleLanguage language) {
+    const bool czech = language == TitleLanguage::czech;
+    std::string title = std::string(window_title) + " - ";
+    if (status.long_jump) {
+        const Microseconds target_us = std::max<Microseconds>(1, status.jump_to_us);
+        const auto percent = std::min<Microseconds>(99, status.position_us * 100 / target_us);
+        return title + (czech ? "přehrávání, skok na " : "replay jumping to ") +
+               live::replay_time_text(status.jump_to_us) + ": " + std::to_string(percent) +
+               " % - Esc " + (czech ? "převzít zde" : "take over here");
+    }
+    title += czech ? (status.paused ? "přehrávání zastaveno " : "přehrávání ")
+                   : (status.paused ? "replay paused " : "replay ");
+    title += live::replay_time_text(status.position_us) + " / " +
+             live::replay_time_text(status.length_us) + " " +
+             live::replay_speed_text(status.speed) + " - ";
+    if (czech)
+        return title + (status.paused ? "mezerník dál" : "mezerník pauza, šipky rychlost") +
+               ", End na konec, Esc převzít";
+    return title + (status.paused ? "Space go on" : "Space pause, arrows speed") +
+           ", End skip to the end, Esc take over";
 }
 
-std::string title_replay_ended() {
+std::string title_replay_ended(std::optional<Microseconds> stopped_us) {
+    if (stopped_us)
+        return std::string(window_title) + " - replay stopped at " +
+               live::replay_time_text(*stopped_us) + ", the keyboard is yours";
     return std::string(window_title) + " - replay ended, the keyboard is yours";
 }
 

@@ -2,9 +2,11 @@
 // What the window host tells its user, on the terminal and in the window's title.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/live/replay_steering.h"
 #include "platform/machine_time.h"
 #include "platform/program_view.h"
 
@@ -39,7 +41,8 @@ std::string recording_failed_line(const std::filesystem::path& folder, const std
 std::string tape_started_line();
 std::string tape_saved_line(const std::filesystem::path& file);
 std::string tape_failed_line(const std::filesystem::path& where, const std::string& reason);
-std::string replay_ended_line();
+// The replay has ended, or was handed over at stopped_us before its end (nothing: at its end).
+std::string replay_ended_line(std::optional<Microseconds> stopped_us = std::nullopt);
 std::string replay_failed_line(const std::filesystem::path& file, int line,
                                const std::string& reason);
 
@@ -53,8 +56,10 @@ std::string title_not_recorded();
 std::string title_paused(const std::string& title);
 std::string title_tape();
 std::string title_tape_not_kept();
-std::string title_replaying();
-std::string title_replay_ended();
+// The title while a tape plays: where the replay is, how long the tape is and its speed, and
+// the player's keys; through a long jump, how far it has come.
+std::string title_replaying(const live::ReplayStatus& status, TitleLanguage language);
+std::string title_replay_ended(std::optional<Microseconds> stopped_us = std::nullopt);
 
 // The screen as text: saved in the file, and put on the clipboard unless that failed.
 std::string text_saved_line(const std::filesystem::path& file, bool on_clipboard);

@@ -22,7 +22,7 @@ CZECH = {"ccaron": 159, "rcaron": 253}
 # Long enough for the replay's hold to be seen standing before F12 is pressed in it.
 HELD_S = 2.5
 STILL_S = 0.6
-REPLAYING_TITLE = "^TRELUNAX - replaying$"
+REPLAYING_TITLE = "^TRELUNAX - replay "
 RECORDING = re.compile(r"^trelunax: recording to (.*\.gif)$", re.M)
 RECORDED = re.compile(r"^trelunax: recorded (.*\.gif)$", re.M)
 KEPT = re.compile(r"^trelunax: kept the run in (.*\.tape)$", re.M)

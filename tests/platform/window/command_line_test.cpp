@@ -68,6 +68,19 @@ TEST(CommandLine, OptionsInEitherFormLaterOnesWinningHelpOverVersion) {
     }
 }
 
+// The moment a replay starts at: seconds to the microsecond, or its end.
+TEST(CommandLine, ReplayStartsAtAMomentOrTheEnd) {
+    const CommandLine at = parsed({"--replay", "run.tape", "--at", "90.000001"});
+    ASSERT_TRUE(at.replay_at);
+    EXPECT_FALSE(at.replay_at->end);
+    EXPECT_EQ(at.replay_at->at_us, 90'000'001);
+    const CommandLine end = parsed({"--at=end", "--replay=run.tape"});
+    ASSERT_TRUE(end.replay_at);
+    EXPECT_TRUE(end.replay_at->end);
+    EXPECT_TRUE(parsed({"--resume"}).resume);
+    EXPECT_FALSE(parsed({"--replay", "run.tape"}).replay_at);
+}
+
 TEST(CommandLine, UnknownAndMalformedOptionsAreRefusedSayingWhatIsWrong) {
     struct Case {
         std::vector<const char*> arguments;
@@ -93,6 +106,12 @@ TEST(CommandLine, UnknownAndMalformedOptionsAreRefusedSayingWhatIsWrong) {
         {{"--help=1"}, "--help takes no value"},
         // A refusal anywhere refuses the whole line, --help included.
         {{"--help", "--bogus"}, "unknown option --bogus"},
+        {{"--at", "5"}, "--at needs --replay FILE, the tape it is a moment of"},
+        {{"--resume", "--at", "end"}, "--at needs --replay FILE, the tape it is a moment of"},
+        {{"--replay", "t", "--at", "soon"},
+         "--at takes seconds of the tape or \"end\", not \"soon\""},
+        {{"--replay", "t", "--at=-3"}, "--at takes seconds of the tape or \"end\", not \"-3\""},
+        {{"--resume", "--replay", "t"}, "--resume and --replay cannot be given together"},
     };
     for (const auto& c : cases) {
         const std::string what = ::testing::PrintToString(c.arguments);
