@@ -1,8 +1,10 @@
 """The release's own scripts on small fixtures: the refusal of a tag that is not the
 project's version or has no CHANGELOG section, the Windows package managers' manifests,
-their hashes the files' own and the fields their formats require, and the workflows' lint."""
+their hashes the files' own and the fields their formats require, the workflows' lint, and
+what make dist refuses to make a release of."""
 import hashlib
 import json
+import os
 import re
 import subprocess
 import sys
@@ -127,6 +129,45 @@ class WorkflowLintTest(unittest.TestCase):
             done = workflow_lint(scratch)
         self.assertEqual(done.returncode, 1)
         self.assertIn("no workflow", done.stderr)
+
+
+class DistRefusalTest(unittest.TestCase):
+    """make dist's script in a small repository of its own: what it refuses to make."""
+
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(scratch.cleanup)
+        self.outside = Path(scratch.name)
+        self.tree = self.outside / "repository"
+        (self.tree / "scripts").mkdir(parents=True)
+        for script in ("dist.py", "release_manifests.py"):
+            (self.tree / "scripts" / script).write_bytes((SCRIPTS / script).read_bytes())
+        (self.tree / "CHANGELOG.md").write_text(CHANGELOG.format(VERSION))
+        for command in (["init", "-q"], ["add", "."],
+                        ["-c", "user.name=t", "-c", "user.email=t@t", "commit", "-qm", "t"]):
+            subprocess.run(["git", "-C", str(self.tree), *command], check=True)
+
+    def dist(self):
+        environment = {k: v for k, v in os.environ.items() if k != "TRELUNAX_DIST_UNCOMMITTED"}
+        (self.outside / "addresses.json").write_text('{"repository": "", "pages": ""}')
+        return subprocess.run(
+            [sys.executable, "-B", str(self.tree / "scripts" / "dist.py"), "--version", VERSION,
+             "--out", str(self.outside / "dist"), "--page", str(self.outside / "page.html"),
+             "--site", str(self.tree), "--addresses", str(self.outside / "addresses.json"),
+             str(self.outside / "missing.deb")], capture_output=True, text=True,
+            env=environment)
+
+    def test_a_tree_with_changes_and_a_missing_package_are_refused(self):
+        (self.tree / "stray.txt").write_text("not committed\n")
+        done = self.dist()
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("changes not committed", done.stderr)
+        subprocess.run(["git", "-C", str(self.tree), "clean", "-qfx"], check=True)
+        (self.outside / "page.html").write_text("<!doctype html>")
+        done = self.dist()
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("missing.deb is missing", done.stderr)
+        self.assertFalse((self.outside / "dist").exists())
 
 
 class ManifestsTest(unittest.TestCase):
