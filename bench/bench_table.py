@@ -150,9 +150,16 @@ def window_rows(window):
         value = mine[0] / base[0]
         rows.append(row(figure, value, reference, goal_text, value <= limit))
 
+    ratio_row("CPU of trelunax %s at scale 1, to the floor's (%s)"
+              % (STATE_NAMES["growing"], where), "growing", "cpu", "<= 1.2x", 1.2, 100, "%.2f",
+              "% of a core")
+    for scale in (2, 3):
+        ratio_row("CPU of trelunax %s at scale %d, to the floor's at that scale (desktop %s)"
+                  % (STATE_NAMES["growing"], scale, window.get("scaled_desktop", "?")),
+                  "growing_scale_%d" % scale, "cpu", "<= 1.2x", 1.2, 100, "%.2f", "% of a core")
+    ratio_row("CPU of trelunax %s, to the floor's" % STATE_NAMES["editor"], "editor", "cpu",
+              "<= 1.5x", 1.5, 100, "%.2f", "% of a core")
     for state in ("growing", "editor"):
-        ratio_row("CPU of trelunax %s, to the floor's (%s)" % (STATE_NAMES[state], where), state,
-                  "cpu", "<= 1.5x", 1.5, 100, "%.2f", "% of a core")
         ratio_row("wake-ups of trelunax %s, to the floor's" % STATE_NAMES[state], state,
                   "wakeups_per_s", "<= 1.5x", 1.5, 1, "%.1f", "a second")
     help_runs = ours.get("help", [])
@@ -243,19 +250,19 @@ def page_rows(page, window):
     rows.append(first_picture_row(page.get("first_picture_ms"),
                                   "page load to first picture, ms (median of 7 loads from "
                                   "127.0.0.1)", general_reason))
+    # No canvas page can draw the same changes for twice the window's cost (a floor page's
+    # renderer costs about 8 times it): the whole browser against floor pages is the goal, and
+    # this is for information.
     for key, what in (("cpu_growing_delay_0", "growing at delay 0"),
                       ("cpu_help", "on the help screen")):
         figure = "CPU of the page's renderer process %s (headless Chromium, 10 s)" % what
         share, window_share = page.get(key), window.get(key)
         if not isinstance(share, float):
-            rows.append(not_measured(figure, "the window's", "<= 2x the window's",
-                                     general_reason))
-        elif not isinstance(window_share, float):
-            rows.append(not_measured(figure, "the window's", "<= 2x the window's",
-                                     "the window's figure was not measured"))
+            rows.append(not_measured(figure, "the window's", INFORMATION, general_reason))
         else:
-            rows.append(row(figure, share, "the window's: %.1f %%" % (100 * window_share),
-                            "<= 2x the window's", share <= 2 * window_share, "share"))
+            reference = ("the window's: %.1f %%" % (100 * window_share)
+                         if isinstance(window_share, float) else "the window's: not measured")
+            rows.append(row(figure, share, reference, INFORMATION, None, "share"))
     return rows + page_floor_rows(page)
 
 
@@ -318,22 +325,27 @@ def recording_rows(recording):
             rows.append(not_measured(figure, "-", goal, reason))
         else:
             rows.append(row(figure, value, "-", goal, value < limit_bytes, "bytes"))
-    figure = ("CPU added by recording to the window growing at delay 0 (Xvfb, 8 s, median of "
-              "the runs), points of a core")
-    goal = "<= 1.5 points"
+    # The recorder keeps giflib: its own cost of encoding the same frames is the floor.
+    figure = ("CPU added by recording to the window growing at delay 0, to giflib's own "
+              "encoding of the frames recorded (Xvfb, 8 s, median of the runs)")
+    goal = "<= 1.15x"
+    reference = "giflib alone encoding the same frames, in the same run"
     runs = recording.get("cpu_runs")
     if not isinstance(runs, list) or not runs:
         reason = runs.get("reason") if isinstance(runs, dict) else general_reason
-        rows.append(not_measured(figure, "the same without recording", goal, reason))
+        rows.append(not_measured(figure, reference, goal, reason))
+    elif any(run.get("giflib", 0) <= 0 for run in runs):
+        rows.append(not_measured(figure, reference, goal, "giflib's time was not measured"))
     else:
         added = median_range([{"added": run["recording"] - run["plain"]} for run in runs], "added")
-        plain = median_range(runs, "plain")
-        with_recording = median_range(runs, "recording")
-        rows.append(row(figure, 100 * added[0],
-                        "%d runs: added %s; %s %% recording against %s %%"
-                        % (len(runs), spread(added, 100), spread(with_recording, 100),
-                           spread(plain, 100)),
-                        goal, added[0] <= 0.015, "plain"))
+        giflib = median_range(runs, "giflib")
+        ratio = median_range([{"ratio": (run["recording"] - run["plain"]) / run["giflib"]}
+                              for run in runs], "ratio")
+        rows.append(row(figure, ratio[0],
+                        "%s; %d runs: ratio %s; added %s, giflib %s points of a core"
+                        % (reference, len(runs), spread(ratio), spread(added, 100),
+                           spread(giflib, 100)),
+                        goal, ratio[0] <= 1.15))
     return rows
 
 

@@ -4,9 +4,10 @@
 For trelunax and for bench/window_floor (a plain SDL 2 program showing the same picture
 changes through the same surface path), each state runs in a process of its own on a fresh
 Xvfb whose desktop only fits the window at scale 1, five times: growing at delay 0, in editor
-mode (the bar blinking at 10 Hz) and on the help screen; trelunax also growing at delay 500,
-for the pace, and on the help screen with the audio driver SDL picks for itself (where no
-sound server runs, ALSA), as on a user's machine, beside the dummy driver of the others.
+mode (the bar blinking at 10 Hz) and on the help screen, and growing at scales 2 and 3 on a
+desktop that fits them (the floor drawing its cells that much larger); trelunax also growing
+at delay 500, for the pace, and on the help screen with the audio driver SDL picks for itself
+(where no sound server runs, ALSA), as on a user's machine, beside the dummy driver of the others.
 Over each measuring window it takes the CPU share of the program (all its threads,
 /proc/PID/stat) and of the X server, the program's wake-ups (voluntary context switches of
 all its threads, /proc/PID/task/*/status) and its peak resident memory (VmHWM).
@@ -14,10 +15,10 @@ Keys are typed with xdotool after focusing the window, and trelunax's state is c
 stats file it writes when TRELUNAX_STATS_FILE names one (JSON lines with wall_us, passes and
 activity). The start to the first frame is taken from Xvfb's frame buffer file.
 
-Writes one JSON object: {"audio_driver", "window_size", "runs": {subject: {state: [run...]}},
-"first_frame_ms", "passes_per_s": {delay: [...]}} where a run is {"cpu", "x_cpu",
-"wakeups_per_s", "peak_mib"} or {"reason": ...}, and trelunax's median CPU shares as
-"cpu_growing_delay_0" and "cpu_help"; a top-level "reason" stands for all.
+Writes one JSON object: {"audio_driver", "window_size", "scaled_desktop",
+"runs": {subject: {state: [run...]}}, "first_frame_ms", "passes_per_s": {delay: [...]}} where
+a run is {"cpu", "x_cpu", "wakeups_per_s", "peak_mib"} or {"reason": ...}, and trelunax's
+median CPU shares as "cpu_growing_delay_0" and "cpu_help"; a top-level "reason" stands for all.
 """
 
 import argparse
@@ -32,6 +33,9 @@ import tempfile
 import time
 
 DESKTOP = "800x600x24"  # 640 x 480 fits once, 1280 x 960 does not: the window opens at scale 1
+# Growing at larger scales, for trelunax (--scale) and the floor alike, on a desktop they fit.
+SCALES = (2, 3)
+SCALED_DESKTOP = "2000x1500x24"
 AUDIO_DRIVER = "dummy"
 RUNS = 5  # a single run of a state was seen 25 % off its neighbours: the median of five holds
 SETTLE_S = 1.0
@@ -55,7 +59,19 @@ class NotMeasured(Exception):
     """A figure that could not be taken, with the reason."""
 
 
-def start_xvfb(fb_dir):
+def scaled_state(scale):
+    return "growing_scale_%d" % scale
+
+
+def scale_of(state):
+    """The scale a state's window opens at: 1 but for the scaled growing states."""
+    for scale in SCALES:
+        if state == scaled_state(scale):
+            return scale
+    return 1
+
+
+def start_xvfb(fb_dir, desktop=DESKTOP):
     """A fresh Xvfb on a free display number of its own; returns (process, display). Numbers
     are drawn well above the usual ones: a low one that another server once held was seen to
     be reported free and then refuse connections."""
@@ -65,7 +81,7 @@ def start_xvfb(fb_dir):
             continue
         display = ":%d" % number
         process = subprocess.Popen(
-            ["Xvfb", display, "-screen", "0", DESKTOP, "-fbdir", fb_dir, "-br", "-nolisten",
+            ["Xvfb", display, "-screen", "0", desktop, "-fbdir", fb_dir, "-br", "-nolisten",
              "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + START_TIMEOUT_S
         while process.poll() is None and time.monotonic() < deadline:
@@ -167,10 +183,10 @@ def state_audio_driver(name):
 class Run:
     """One program in its own process on its own Xvfb, typed at with focus."""
 
-    def __init__(self, command, work_dir, name, env_extra):
+    def __init__(self, command, work_dir, name, env_extra, desktop=DESKTOP):
         fb_dir = os.path.join(work_dir, name + "-fb")
         os.mkdir(fb_dir)
-        self.xvfb, self.display = start_xvfb(fb_dir)
+        self.xvfb, self.display = start_xvfb(fb_dir, desktop)
         self.screen = ScreenWatch(os.path.join(fb_dir, "Xvfb_screen0"))
         self.stats_path = os.path.join(work_dir, name + "-stats")
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER=AUDIO_DRIVER,
@@ -254,10 +270,17 @@ class Run:
 
 
 def run_trelunax(program, run_dir, work_dir, name, state, figures):
-    run = Run({"argv": [program], "cwd": run_dir}, work_dir, name, {})
+    scale = scale_of(state)
+    if scale == 1:
+        run = Run({"argv": [program], "cwd": run_dir}, work_dir, name, {})
+    else:
+        run = Run({"argv": [program, "--scale", str(scale)], "cwd": run_dir}, work_dir, name, {},
+                  SCALED_DESKTOP)
     try:
         first_frame = run.first_frame_ms()
-        figures.setdefault("window_size", run.wait_for_window("^TRELUNAX - "))
+        size = run.wait_for_window("^TRELUNAX - ")
+        if scale == 1:
+            figures.setdefault("window_size", size)
         if state == "growing":
             figures.setdefault("first_frame_ms", []).append(first_frame)
         elif state == "growing_500":
@@ -278,7 +301,12 @@ def run_trelunax(program, run_dir, work_dir, name, state, figures):
 
 
 def run_floor(floor, work_dir, name, state):
-    run = Run({"argv": [floor, state], "cwd": work_dir}, work_dir, name, {})
+    scale = scale_of(state)
+    if scale == 1:
+        run = Run({"argv": [floor, state], "cwd": work_dir}, work_dir, name, {})
+    else:
+        run = Run({"argv": [floor, "growing", str(scale)], "cwd": work_dir}, work_dir, name, {},
+                  SCALED_DESKTOP)
     try:
         run.wait_for_window("^FLOOR$")
         time.sleep(SETTLE_S)
@@ -322,17 +350,19 @@ def measure(figures, build_dir):
         if not os.access(binary, os.X_OK):
             raise NotMeasured("%s is not built" % binary)
     figures["audio_driver"] = AUDIO_DRIVER
+    figures["scaled_desktop"] = SCALED_DESKTOP
     with tempfile.TemporaryDirectory(prefix="trelunax-window-bench-") as work_dir:
         run_dir = os.path.join(work_dir, "run")
         prepare_run_dir(build_dir, run_dir)
         runs = figures.setdefault("runs", {"trelunax": {}, "floor": {}})
         # The two subjects in turn, so that both see the same load on the machine.
         for number in range(RUNS):
-            for state in STATES + ("growing_500", HELP_OWN_AUDIO):
+            scaled = tuple(scaled_state(scale) for scale in SCALES)
+            for state in STATES + scaled + ("growing_500", HELP_OWN_AUDIO):
                 name = "trelunax-%s-%d" % (state, number)
                 attempt(runs["trelunax"], state, lambda suffix: run_trelunax(
                     program, run_dir, work_dir, name + suffix, state, figures))
-            for state in STATES:
+            for state in STATES + scaled:
                 name = "floor-%s-%d" % (state, number)
                 attempt(runs["floor"], state,
                         lambda suffix: run_floor(floor, work_dir, name + suffix, state))

@@ -4,19 +4,23 @@
 //   window_floor growing   2500 new 8 x 8 cells a second
 //   window_floor editor    one 8 x 8 bar on and off at 10 Hz
 //   window_floor help      one picture, then only waiting for events
+// A second argument, a whole number, opens it at that scale: a window of 640 x 480 times it,
+// each cell and the bar that many times larger, as the window shows them at that scale.
 // It ends when its window is closed or on SIGTERM.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int width = 640;
-constexpr int height = 480;
-constexpr int cell = 8;
+constexpr int picture_width = 640;
+constexpr int picture_height = 480;
+constexpr int picture_cell = 8;
 constexpr double cells_per_s = 2500.0;
 constexpr Uint32 refresh_ms = 16;
 constexpr Uint32 blink_ms = 100;
@@ -33,6 +37,10 @@ void fill(SDL_Surface* surface, const SDL_Rect& area, std::uint32_t colour) {
 
 int main(int argc, char** argv) {
     const std::string_view state = argc > 1 ? argv[1] : "help";
+    const int scale = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    const int width = picture_width * scale;
+    const int height = picture_height * scale;
+    const int cell = picture_cell * scale;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window =
