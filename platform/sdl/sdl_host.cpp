@@ -85,6 +85,7 @@ void SdlHost::wait_for_events(std::optional<Microseconds> wake_us) {
                            ? SDL_WaitEventTimeout(&event, milliseconds_until(wall_us(), *wake_us))
                            : SDL_WaitEvent(&event);
     if (woken) handle_events(&event);
+    events_taken_since_refresh_ = true;
 }
 
 void SdlHost::before_pace() {
@@ -109,7 +110,10 @@ void SdlHost::refreshed(Microseconds now_us) {
         pace_stats_.record(now_us, program->passes(), program->activity());
         if (program->activity() != titled_activity_) title_activity();
     }
-    handle_events(nullptr);
+    // Asking the X server again costs as much as presenting does: only a program that did not
+    // wait since the last refresh has events to take here.
+    if (!events_taken_since_refresh_) handle_events(nullptr);
+    events_taken_since_refresh_ = false;
     // Starting the audio can take a while; the first picture need not wait for it.
     if (picture_shown_) speaker().close_when_done(now_us);
     if (!icon_set_ && program_passes() >= icon_picture_pass) {

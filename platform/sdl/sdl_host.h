@@ -111,6 +111,8 @@ class SdlHost : public live::LiveHost {
     // What the program was doing when the title last showed its keys.
     Activity titled_activity_ = Activity::growing;
     bool icon_set_ = false;
+    // The window's events were taken by a wait since the last refresh.
+    bool events_taken_since_refresh_ = false;
     window::WindowRecording recording_;
     window::WindowTapes tapes_;
     bool replaying_ = false;
