@@ -60,23 +60,25 @@ class FullScreenTest(WindowTestCase):
         run.key("q")
         self.assert_ends_with_status(run, 0)
 
-    def test_a_full_screen_the_desktop_never_gives_leaves_the_picture_right(self):
-        # With no window manager nobody grants the full screen: the window stays as it was.
+    def test_a_full_screen_asked_of_no_window_manager_leaves_the_picture_right(self):
+        # With no window manager nobody may grant the full screen (SDL's X11 window stays as it
+        # was), or the program's own system may take it (wine's window): either way the
+        # picture is whole, and leaving it gives the window back.
         run = self.start()
         run.wait_for_window()
         windowed = run.geometry()
         run.key("Return")
         wait_for_blinking(run, CURSOR)
         entered, _ = still_cells(run, CURSOR)
-        for toggle in ("on", "off"):
+        for toggle, sizes in (("on", (windowed, FULL_SCREEN)), ("off", (windowed,))):
             with self.subTest(toggle=toggle):
                 run.key("F11")
 
                 def picture_right():
                     view = run.view()
-                    return (run.geometry() == windowed and view.bars_are_black()
+                    return (run.geometry() in sizes and view.bars_are_black()
                             and cells_now(run, CURSOR) == entered)
-                wait_until(picture_right, "the whole picture in the window as it was", run=run)
+                wait_until(picture_right, f"the whole picture at one of {sizes}", run=run)
                 # Still so once a loaded machine had time to draw whatever it would.
                 wait_for_blinking(run, CURSOR)
                 self.assertEqual(still_cells(run, CURSOR)[0], entered)
