@@ -2,40 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/keyboard/utf8_text.h"
 #include "platform/machine.h"
 
 namespace platform::headless {
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of the text (no overlong form,
-// no surrogate, nothing past U+10FFFF), 0 when there is none.
-std::size_t utf8_sequence_length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;  // the second byte's range, narrower after some leads
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    return length;
-}
-
-}  // namespace
 
 // UTF-8 goes out as it is; only what JSON requires is escaped, and a byte that is no part of
 // a UTF-8 character becomes U+FFFD, so that the output stays UTF-8 a JSON reader takes.
@@ -54,7 +24,7 @@ std::string json_string(std::string_view text) {
             out += escape;
         } else if (byte < 0x80) {
             out += c;
-        } else if ((used = utf8_sequence_length(text)) > 0) {
+        } else if ((used = keyboard::utf8_sequence_length(text)) > 0) {
             out += text.substr(0, used);
         } else {
             used = 1;

@@ -2,12 +2,39 @@
 
 #include <charconv>
 
+#include "platform/keyboard/utf8_text.h"
 #include "platform/tape/script_words.h"
 
 namespace platform::tape::says {
 
+// Quoted, and every byte a terminal could take for a command shown as \xNN: the controls and
+// DEL, the C1 controls as UTF-8 writes them, and a byte of no UTF-8 character. A tape from
+// anyone then cannot set a terminal's title, or worse, through its refusal; a NUL cannot cut
+// the message short either.
 std::string quoted(std::string_view word) {
-    return "'" + std::string(word) + "'";
+    std::string shown = "'";
+    const auto escape = [&shown](unsigned char byte) {
+        constexpr const char* digits = "0123456789abcdef";
+        shown += {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
+    };
+    while (!word.empty()) {
+        const auto byte = static_cast<unsigned char>(word.front());
+        std::size_t used = 1;
+        const bool c1_control =
+            byte == 0xC2 && word.size() > 1 && static_cast<unsigned char>(word[1]) < 0xA0;
+        if (byte < 0x20 || byte == 0x7F || c1_control) {
+            escape(byte);
+        } else if (byte < 0x80) {
+            shown += word.front();
+        } else if ((used = keyboard::utf8_sequence_length(word)) > 0) {
+            shown += word.substr(0, used);
+        } else {
+            used = 1;
+            escape(byte);
+        }
+        word.remove_prefix(used);
+    }
+    return shown + "'";
 }
 
 std::string too_large(std::size_t largest_bytes) {
@@ -96,14 +123,19 @@ std::string tape_takes_version() {
     return "'tape' takes its version";
 }
 
+// Any whole number from 1 is a version, however many digits it has: one too large to count
+// is of a later program all the same.
 std::optional<std::string> version_problem(std::string_view version, int highest_version) {
-    int value = 0;
-    const auto [end, error] =
-        std::from_chars(version.data(), version.data() + version.size(), value);
-    if (error != std::errc{} || end != version.data() + version.size() || value < 1)
+    const bool digits =
+        !version.empty() && version.find_first_not_of("0123456789") == std::string_view::npos;
+    const std::size_t first = version.find_first_not_of('0');
+    if (!digits || first == std::string_view::npos)
         return "the tape's version must be a whole number, not " + quoted(version);
-    if (value > highest_version)
-        return "the tape is of version " + std::to_string(value) +
+    const std::string_view number = version.substr(first);
+    int value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range || value > highest_version)
+        return "the tape is of version " + std::string(number) +
                ", from a later TRELUNAX; this one reads tapes of version " +
                std::to_string(highest_version);
     return std::nullopt;

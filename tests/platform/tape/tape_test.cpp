@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,17 @@ TEST(Tape, OneThatCannotBeReadIsRefusedWithItsLineNumber) {
         {"# a comment\n\nclock 12:00:00.00\ntape 1\nstop 1\n", 3, "not a tape"},
         {"", 1, "not a tape"},
         {"tape 2\nstop 1\n", 1, "of version 2, from a later TRELUNAX"},
+        {"tape 99999999999999999999\nstop 1\n", 1,
+         "of version 99999999999999999999, from a later TRELUNAX"},
         {"tape x\nstop 1\n", 1, "whole number"},
+        {"tape 0\nstop 1\n", 1, "whole number"},
+        // What a tape holds never reaches a terminal as it is: a control byte, DEL, a C1
+        // control and a byte of no character are shown escaped, a Czech letter as it is.
+        {"tape 1\n\x1b]0;pwned\x07\nstop 1\n", 2, "unknown command '\\x1b]0;pwned\\x07'"},
+        {"tape 1\nat 1 key x" + std::string(1, '\0') + "y\nstop 1\n", 2,
+         "unknown key name 'x\\x00y'"},
+        {"tape 1\nat 1 key \x7f\xc2\x9b[2J\xff\xc5\x99\nstop 1\n", 2,
+         "unknown key name '\\x7f\\xc2\\x9b[2J\\xff\xc5\x99'"},
         {"tape 1\ntape 1\nstop 1\n", 2, "the 'tape' line comes first"},
         {"tape 1\nat 1 key Escape\nstop 1\n", 2, "unknown key name 'Escape'"},
         {"tape 1\nat 1 key code:256\nstop 1\n", 2, "unknown key name"},
@@ -114,9 +125,13 @@ TEST(Tape, OneThatCannotBeReadIsRefusedWithItsLineNumber) {
             read_tape(c.text);
             ADD_FAILURE() << "read: " << c.text.substr(0, 60);
         } catch (const ScriptError& error) {
+            const std::string what = error.what();
             EXPECT_EQ(error.line(), c.line) << c.text.substr(0, 60);
-            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
-                << c.text.substr(0, 60) << ": " << error.what();
+            EXPECT_NE(what.find(c.says), std::string::npos) << c.text.substr(0, 60) << ": " << what;
+            EXPECT_EQ(std::count_if(what.begin(), what.end(),
+                                    [](char b) { return static_cast<unsigned char>(b) < 0x20; }),
+                      0)
+                << what;
         }
     }
 }
