@@ -1,6 +1,6 @@
 // Scripts of any text for trelunax-headless. A script that does not parse must give status 2
-// and a one-line message naming its first bad line, the line that fails when read alone; a
-// script that parses runs, briefly, without a crash, its events one JSON object a line, and
+// and a one-line message naming its first bad line, by the language's rules (first_bad_line);
+// a script that parses runs, briefly, without a crash, its events one JSON object a line, and
 // ends with status 0 on the help and exit screen or stops at its stop time.
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +12,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/tape/script.h"
+#include "platform/tape/script_words.h"
 #include "state/program_state.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/reliability/program_watch.h"
@@ -42,12 +43,48 @@ Parsed parse(const std::string& text) {
     }
 }
 
-// The number of the first line that is bad on its own, 0 for none.
+// The number of the first bad line, 0 for none. A line may be bad on its own. In a tape (a
+// script whose first command is `tape`) a line may be bad for what came before it too: a
+// `tape` line but the first command, a key or hold after growth steps, one before the last
+// key or hold or after the stop, a second stop or one before the last key or hold. A tape
+// with no stop yet may end in a line cut short, which is passed over.
 int first_bad_line(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number)
-        if (!parse(line).script) return number;
+    bool commands = false;
+    bool tape = false;
+    bool stopped = false;
+    platform::Microseconds last_input_us = 0;
+    platform::Microseconds stop_us = 0;
+    int number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        ++number;
+        if (line.size() > platform::tape::longest_line_bytes) return number;
+        if (end == std::string::npos && tape && !stopped) return 0;
+        const Parsed alone = parse(line);
+        if (!alone.script) return number;
+        const auto words = platform::tape::words_of(line);
+        if (words.empty() || words[0].starts_with('#')) continue;
+        const bool first = !commands;
+        commands = true;
+        if (words[0] == "tape") {
+            if (!first) return number;
+            tape = true;
+        } else if (words[0] == "stop" && tape) {
+            if (stopped || alone.script->stop_us < last_input_us) return number;
+            stopped = true;
+            stop_us = alone.script->stop_us;
+        } else if ((words[0] == "at" || words[0] == "pass") && tape) {
+            const platform::tape::Trigger& trigger = alone.script->triggers.front();
+            const ActionKind kind = trigger.action.kind;
+            if (kind != ActionKind::key && kind != ActionKind::hold) continue;
+            if (trigger.kind == platform::tape::TriggerKind::after_pass) return number;
+            if (trigger.time_us < last_input_us) return number;
+            if (stopped && trigger.time_us > stop_us) return number;
+            last_input_us = trigger.time_us;
+        }
+    }
     return 0;
 }
 
