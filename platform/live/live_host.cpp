@@ -347,6 +347,7 @@ void LiveHost::end_steering() {
     pacer_.tie(machine().now_us, paced_base_us_);
     clock_reads_ = ClockReads();
     if (needs_present()) present();
+    replay_ended();
 }
 
 void LiveHost::arrive() {

@@ -87,6 +87,10 @@ class LiveHost : public Host {
     }
     // Pause began or ended: the host says so to its user.
     virtual void show_paused(bool /*paused*/) {}
+    // The tape played into the run has come to its end or been handed over, at this service
+    // call: the keyboard is the user's from now on, and the host says so at once, whatever
+    // the program waits for next (the help screen's wait for a key has no end to wake at).
+    virtual void replay_ended() {}
     // The key reads from from_us until until_us were passed in one go, with no service call:
     // nothing changed meanwhile, and a recording's look due then is made now.
     virtual void key_wait_passed(Microseconds /*from_us*/, Microseconds /*until_us*/) {}

@@ -92,19 +92,19 @@ void SdlHost::before_pace() {
     if (const auto note = recording_.observe(machine().adapter, machine().now_us)) tell(*note);
 }
 
+// Handed over before the tape's end, it says where.
+void SdlHost::replay_ended() {
+    replaying_ = false;
+    std::optional<Microseconds> stopped_us;
+    if (replay_shown_.position_us < replay_shown_.length_us) stopped_us = replay_shown_.position_us;
+    tell(window::UserNote{window::replay_ended_line(stopped_us), false,
+                          window::title_replay_ended(stopped_us)});
+}
+
 void SdlHost::refreshed(Microseconds now_us) {
     if (title_note_ends_us_ != 0 && now_us >= title_note_ends_us_) {
         presenter_.set_title(plain_title());
         title_note_ends_us_ = 0;
-    }
-    if (replaying_ && !tape_playing()) {
-        replaying_ = false;
-        // Handed over before the tape's end, it says where.
-        std::optional<Microseconds> stopped_us;
-        if (replay_shown_.position_us < replay_shown_.length_us)
-            stopped_us = replay_shown_.position_us;
-        tell(window::UserNote{window::replay_ended_line(stopped_us), false,
-                              window::title_replay_ended(stopped_us)});
     }
     if (const ProgramView* program = machine().program) {
         pace_stats_.record(now_us, program->passes(), program->activity());

@@ -63,6 +63,7 @@ class SdlHost : public live::LiveHost {
     bool needs_present() const override;
     void present() override;
     void before_pace() override;
+    void replay_ended() override;
     void refreshed(Microseconds now_us) override;
     // Put the title back, close the audio device.
     std::optional<Microseconds> next_chore_us(Microseconds now_us) const override;

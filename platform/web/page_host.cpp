@@ -99,8 +99,7 @@ void PageHost::run_forever() {
         const std::optional<tape::Tape> replay = page_replay();
         const std::int32_t time_of_day_cs = replay ? replay->clock_cs : local_time_of_day_cs();
         page_started(time_of_day_cs);
-        replaying_ = replay.has_value();
-        page_replaying(replaying_ ? 1 : 0);
+        page_replaying(replay ? 1 : 0);
         running_ = true;
         requests_taken_ = false;
         run_program({*this, time_of_day_cs, ".", KeepTape::yes, replay ? &*replay : nullptr});
@@ -124,10 +123,10 @@ void PageHost::before_pace() {
         take_page_requests();
     }
     if (recording_) observe_recording();
-    if (replaying_ && !tape_playing()) [[unlikely]] {
-        replaying_ = false;
-        page_replaying(0);
-    }
+}
+
+void PageHost::replay_ended() {
+    page_replaying(0);
 }
 
 void PageHost::wait_for_events(std::optional<Microseconds> wake_us) {

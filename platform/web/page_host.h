@@ -35,6 +35,7 @@ class PageHost : public live::LiveHost {
     bool needs_present() const override;
     void present() override;
     void before_pace() override;
+    void replay_ended() override;
     void show_paused(bool paused) override;
     void key_wait_passed(Microseconds from_us, Microseconds until_us) override;
     // Takes in what the page has for the program: its events and requests.
@@ -54,7 +55,6 @@ class PageHost : public live::LiveHost {
     bool restarting_ = false;
     bool running_ = false;
     bool requests_taken_ = false;
-    bool replaying_ = false;
     Microseconds ended_at_us_ = 0;
     // Recorded from the page's button: one at a time, finished when the program ends.
     std::unique_ptr<record::GifRecording> recording_;

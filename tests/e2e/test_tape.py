@@ -109,6 +109,20 @@ class TapeTargetTest(WindowTestCase):
                                          "No such file or directory\n")
 
 
+class ReplayEndTest(WindowTestCase):
+    def test_a_replay_that_ends_on_the_help_screen_hands_over_at_its_stop(self):
+        """The program then waits for a key with no end: the window says so all the same."""
+        run = self.start(arguments=["--replay", "help.tape"], prepare=lambda folder: (
+            folder / "help.tape").write_text("tape 1\nat 0.3 key Esc\nstop 0.6\n"))
+        wait_until(lambda: "the keyboard is yours" in run.messages(), "the replay's end",
+                   run=run)
+        run.window = wait_until(lambda: run.server.find_window("^TRELUNAX"), "the window",
+                                run=run)
+        run.focus()
+        run.key("q")
+        self.assert_ends_with_status(run, 0)
+
+
 class TapeTest(WindowTestCase):
     def replay_headless(self, folder, tape, record_from, record_until, name):
         """The tape run by trelunax-headless with a recording between two moments."""
