@@ -2,7 +2,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trelunax)
 set(CPACK_PACKAGE_VENDOR "TRELUNAX developers")
-set(CPACK_PACKAGE_CONTACT "TRELUNAX developers <trelunax@users.noreply.example.org>")
+set(CPACK_PACKAGE_CONTACT ${package_maintainer})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "growing pattern of characters on an emulated VGA screen")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_SOURCE_DIR}/description.txt)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -2,6 +2,7 @@
 entry, the software centres' metainfo and the manual pages through their validators, and the
 programs run from the package unpacked into a temporary root."""
 import json
+import datetime
 import os
 import re
 import shlex
@@ -219,6 +220,55 @@ Still one paragraph.
         self.assertNotEqual(done.returncode, 0)
         self.assertIn("has no section for version 1.2.0", " ".join(done.stderr.split()))
         self.assertFalse(output.exists())
+
+
+class DebianChangelogTest(unittest.TestCase):
+    """Debian's changelog as the build writes it from the CHANGELOG of the metainfo's tests."""
+
+    MAINTAINER = "Someone <someone@example.org>"
+    LINE_LIMIT = 80
+
+    def write(self, version):
+        folder = tempfile.TemporaryDirectory(prefix="trelunax-changelog-")
+        self.addCleanup(folder.cleanup)
+        changelog = Path(folder.name) / "CHANGELOG.md"
+        changelog.write_text(MetainfoTest.CHANGELOG)
+        output = Path(folder.name) / "changelog"
+        done = run(["cmake", f"-DCHANGELOG={changelog}", f"-DOUTPUT={output}",
+                    f"-DMAINTAINER={self.MAINTAINER}", f"-DVERSION={version}",
+                    "-P", SOURCE_FOLDER / "packaging/debian_changelog.cmake"])
+        return done, output
+
+    def test_an_entry_for_each_release_newest_first_dated_as_debian_reads_it(self):
+        done, output = self.write("1.1.0")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        parsed = run(["dpkg-parsechangelog", "--file", output, "--format", "rfc822", "--all"])
+        self.assertEqual((parsed.returncode, parsed.stderr), (0, ""))
+        self.assertEqual(re.findall(r"^Version: (.*)$", parsed.stdout, re.MULTILINE),
+                         ["1.1.0", "1.0.0"])
+        midnights = [datetime.datetime(2027, 3, 1, tzinfo=datetime.timezone.utc),
+                     datetime.datetime(2027, 1, 4, tzinfo=datetime.timezone.utc)]
+        self.assertEqual(re.findall(r"^Timestamp: (.*)$", parsed.stdout, re.MULTILINE),
+                         [str(int(day.timestamp())) for day in midnights])
+        text = output.read_text()
+        trailers = re.findall(r"^ -- (.+?)  (.+)$", text, re.MULTILINE)
+        self.assertEqual(trailers, [(self.MAINTAINER, "Mon, 01 Mar 2027 00:00:00 +0000"),
+                                    (self.MAINTAINER, "Mon, 04 Jan 2027 00:00:00 +0000")])
+        items = re.findall(r"^  \* (.*(?:\n    .*)*)", text, re.MULTILINE)
+        self.assertEqual([" ".join(item.split()) for item in items],
+                         ["Faster & <smaller>, with --scale. Still one paragraph.",
+                          "Release 1.0.0."])
+        self.assertLessEqual(max(len(line) for line in text.splitlines()
+                                 if not line.startswith(" -- ")), self.LINE_LIMIT)
+
+    def test_a_version_that_is_not_the_newest_release_is_refused(self):
+        for version in ("1.0.0", "1.2.0"):
+            with self.subTest(version=version):
+                done, output = self.write(version)
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIn(f"the newest release is 1.1.0, not {version}",
+                              " ".join(done.stderr.split()))
+                self.assertFalse(output.exists())
 
 
 class UnpackedProgramsTest(UnpackedTestCase):
