@@ -11,6 +11,7 @@ import {assertHoldsAsNative, canvasRgb, desktop, differingPixels, engine, launch
         sharedTape, shippedFont, sleep, tapeLink, typeKeys, waitFor} from './page_session.js';
 
 const session = sharedSession();
+const smallWindow = {width: 800, height: 600};
 
 const keyLines = (text) => text.split('\n').filter((line) => / key /.test(line))
   .map((line) => line.split(' key ')[1]);
@@ -34,11 +35,15 @@ async function assertHelpScreenAsKept(page, keys) {
   assert.deepEqual(await page.evaluate(() => window.trelunax.state.ended), {status: 0});
 }
 
-test(`${engine}: the opening picture, growth and the editor with a Czech letter replayed; ř, Esc and Esc typed; the help screen`,
+test(`${engine}: in a small window the whole picture: the opening, growth and the editor with a Czech letter replayed; ř, Esc and Esc typed; the help screen`,
      async () => {
   const tape = makeTape({keys: [[0.0012, 'Enter'], [0.2, 'a'], [0.4, 'code:253']],
                          looks: [0.0004, 0.0012, 0.7], stop: 0.75});
-  const {page, failures} = await openPage(session, tapeLink(tape.lines));
+  const {page, failures} = await openPage(session, tapeLink(tape.lines), null, smallWindow);
+  // The whole picture above the fold of a small window, the most of it the page leaves.
+  const picture = await page.$eval('#screen', (screen) => screen.getBoundingClientRect().toJSON());
+  assert.ok(picture.bottom <= smallWindow.height + 0.5 && picture.right <= smallWindow.width + 0.5 &&
+            picture.height >= smallWindow.height * 2 / 3, `the picture at ${JSON.stringify(picture)}`);
   await assertHoldsAsNative(page, tape, runTape(tape, shippedFont()));
   await waitFor(page, () => !window.trelunax.state.replaying);
   await typeKeys(page, ['ř', 'Escape', 'Escape']);
