@@ -15,10 +15,14 @@ inline constexpr int usage_error_status = 2;
 
 enum class TakesValue { no, yes };
 
+// One option of a program's table, which its --help is written from: the names it is read by,
+// and what the usage says of it.
 struct OptionName {
     const char* long_name;
     char short_name;  // '\0': none
     TakesValue value;
+    const char* value_name = "";  // what the value stands for: "FILE", "N"
+    std::string help = "";        // what it does, as one paragraph
 };
 
 struct GivenOption {

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/command/command_line.h"
+#include "platform/files/font_mend.h"
 #include "platform/files/utf8_path.h"
 #include "platform/install_layout.h"
 #include "platform/services.h"
@@ -32,24 +32,18 @@ bool has_font_folder(const std::filesystem::path& working) {
     return false;
 }
 
-std::string make_command(const FontAdvice& advice, const std::filesystem::path& font,
-                         std::string_view replacing) {
-    return advice.maker + std::string(replacing) + " --output " + shell_word(utf8_of(font));
-}
-
 // What to do about it, after the reason.
 std::string remedy(const FileFailure& failure, const FontAdvice& advice) {
     switch (failure.problem) {
         case FileProblem::no_folder:
         case FileProblem::no_file:
-            return make_command(advice, failure.path, "") + " makes one";
+            return font_mend(FontMend::make, failure.path, advice);
         case FileProblem::not_a_folder:
         case FileProblem::not_a_file:
-            return "once that is moved aside, " + make_command(advice, failure.path, "") +
-                   " makes one";
+            return font_mend(FontMend::make_aside, failure.path, advice);
         case FileProblem::unreadable:
         case FileProblem::read_error:
-            return make_command(advice, failure.path, " --force") + " makes a new one";
+            return font_mend(FontMend::remake, failure.path, advice);
         case FileProblem::folder_unreadable:
             break;
     }
@@ -58,8 +52,8 @@ std::string remedy(const FileFailure& failure, const FontAdvice& advice) {
 
 std::string built_font_hint(const FontAdvice& advice) {
     if (!advice.built_folder) return "";
-    return "--folder " + shell_word(utf8_of(*advice.built_folder)) +
-           " reads the one built with the program";
+    return "--folder " + command_word(utf8_of(*advice.built_folder)) + " " +
+           std::string(built_font_words());
 }
 
 }  // namespace
@@ -76,8 +70,10 @@ FontAdvice font_advice(const std::optional<std::filesystem::path>& programs) {
     if (!programs) return advice;
     std::error_code error;
     const auto maker = *programs / (std::string(font_maker_name) + program_file_suffix);
-    if (std::filesystem::is_regular_file(maker, error)) advice.maker = shell_word(utf8_of(maker));
-    const auto built = *programs / built_data_from_programs;
+    if (std::filesystem::is_regular_file(maker, error)) advice.maker = command_word(utf8_of(maker));
+    // Written as a user would write it: no "." or ".." in it, and no separator at its end.
+    auto built = (*programs / built_data_from_programs).lexically_normal();
+    if (!built.has_filename()) built = built.parent_path();
     if (has_font(built)) advice.built_folder = built;
     return advice;
 }
@@ -103,7 +99,7 @@ std::string short_font_line(std::string_view program, const ShortRead& read,
     return std::string(program) + ": the font " + utf8_of(read.path) + " has " +
            std::to_string(read.got_bytes) + " of its " + std::to_string(read.asked_bytes) +
            " bytes: characters past its end are drawn empty; " +
-           make_command(advice, read.path, " --force") + " makes a whole one";
+           font_mend(FontMend::remake_whole, read.path, advice);
 }
 
 }  // namespace platform

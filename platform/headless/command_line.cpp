@@ -1,16 +1,20 @@
 #include "platform/headless/command_line.h"
 
+#include "platform/command/usage.h"
 #include "platform/files/utf8_path.h"
 
 namespace platform::headless {
 namespace {
 
+// The table --help is written from, in the order it lists them.
 enum Option : std::size_t { folder, help, version };
-constexpr OptionName option_names[] = {
-    {"folder", '\0', TakesValue::yes},
-    {"help", 'h', TakesValue::no},
-    {"version", '\0', TakesValue::no},
+const OptionName option_names[] = {
+    {"folder", '\0', TakesValue::yes, "DIR",
+     "read the font below DIR rather than the working folder"},
+    {"help", 'h', TakesValue::no, "", "this text"},
+    {"version", '\0', TakesValue::no, "", "the version"},
 };
+constexpr std::size_t help_column = 19;
 
 }  // namespace
 
@@ -40,21 +44,25 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
 std::string usage_text() {
     return "Usage: trelunax-headless [--folder DIR] [SCRIPT]\n"
            "       trelunax-headless --help | --version\n"
-           "\n"
-           "Runs TRELUNAX with no window, no sound and a virtual clock, driven by the script in\n"
-           "SCRIPT (standard input when it is absent or -): keys, PNG shots, GIF recordings and\n"
-           "JSON state dumps at given virtual times or growth steps. Prints what happens as JSON\n"
-           "lines. The font is read from fonty/kamenic8.fon below the working folder, as trelunax\n"
-           "reads it; a font that cannot be read, or is short, gets a line on standard error.\n"
-           "\n"
-           "  --folder DIR     read the font below DIR rather than the working folder\n"
-           "  -h, --help       this text\n"
-           "  --version        the version\n"
-           "\n"
-           "Exit status: the program's own (0 when it ends through the help screen, 1 after a\n"
-           "failure it could not route there), 124 when the script's stop time came first, 3 when\n"
-           "a shot, dump or recording or the events could not be written, 2 for a bad option or\n"
-           "a script that cannot be read or parsed.\n";
+           "\n" +
+           wrapped(
+               "Runs TRELUNAX with no window, no sound and a virtual clock, driven by the "
+               "script in SCRIPT (standard input when it is absent or -): keys, holds, PNG "
+               "pictures, text, GIF recordings and JSON state dumps at given virtual times "
+               "or growth steps; a tape the window or the page kept is such a script. "
+               "Prints what happens as JSON lines. The font is read from fonty/kamenic8.fon "
+               "below the working folder, as trelunax reads it; a font that cannot be read, "
+               "or is short, gets a line on standard error.",
+               0, 0) +
+           "\n\n" + options_text(option_names, help_column) + "\n" +
+           wrapped(
+               "Exit status: the program's own (0 when it ends through the help screen, 1 "
+               "after a failure it could not route there), 124 when the script's stop time "
+               "came first, 3 when a picture, text, dump or recording or the events could "
+               "not be written, 2 for a bad option or a script that cannot be read or "
+               "parsed.",
+               0, 0) +
+           "\n";
 }
 
 }  // namespace platform::headless

@@ -3,17 +3,20 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/command/usage.h"
 #include "platform/files/utf8_path.h"
 #include "platform/tape/script_words.h"
+#include "platform/window/usage_words.h"
 
 namespace platform::window {
 namespace {
 
+// The table --help is written from, in the order it lists them.
 enum Option : std::size_t {
-    scale,
-    folder,
     fullscreen,
     window,
+    scale,
+    folder,
     tape,
     replay,
     at,
@@ -21,13 +24,33 @@ enum Option : std::size_t {
     help,
     version
 };
-constexpr OptionName option_names[] = {
-    {"scale", '\0', TakesValue::yes},     {"folder", '\0', TakesValue::yes},
-    {"fullscreen", '\0', TakesValue::no}, {"window", '\0', TakesValue::no},
-    {"tape", '\0', TakesValue::yes},      {"replay", '\0', TakesValue::yes},
-    {"at", '\0', TakesValue::yes},        {"resume", '\0', TakesValue::no},
-    {"help", 'h', TakesValue::no},        {"version", '\0', TakesValue::no},
+const OptionName option_names[] = {
+    {"fullscreen", '\0', TakesValue::no, "", "start on the full screen"},
+    {"window", '\0', TakesValue::no, "", "start in a window (the default)"},
+    {"scale", '\0', TakesValue::yes, "N",
+     "the window's first size, N times 640 x 480 (" + std::to_string(min_window_scale) + " to " +
+         std::to_string(max_window_scale) + "; by default the largest that fits the desktop)"},
+    {"folder", '\0', TakesValue::yes, "DIR",
+     "read the font below DIR rather than the working folder, and save screenshots in " +
+         std::string(pictures_folder_words())},
+    {"tape", '\0', TakesValue::yes, "FILE",
+     "keep the run as a tape in FILE when it ends, for --replay and trelunax-headless to "
+     "replay exactly"},
+    {"replay", '\0', TakesValue::yes, "FILE",
+     "play the tape in FILE from the start, then the keyboard is yours; while it plays, Space "
+     "pauses and goes on, Right or Up plays faster (x2 up to x64, then as fast as it goes), "
+     "Left or Down slower, End skips to the end and Esc takes over at once"},
+    {"at", '\0', TakesValue::yes, "SECONDS|end",
+     "start the replay at that moment of the tape, at once, or with end at its end, where the "
+     "keyboard is yours"},
+    {"resume", '\0', TakesValue::no, "",
+     "go on with the last run that did not end through the help screen (the window keeps each "
+     "run as it goes, in " +
+         std::string(kept_runs_folder_words()) + ")"},
+    {"help", 'h', TakesValue::no, "", "this text"},
+    {"version", '\0', TakesValue::no, "", "the version"},
 };
+constexpr std::size_t help_column = 19;
 
 ReplayMoment replay_moment_of(std::string_view text) {
     if (text == "end") return {true, 0};
@@ -102,47 +125,29 @@ std::string usage_text() {
     return "Usage: trelunax [--fullscreen | --window] [--scale N] [--folder DIR]\n"
            "                [--tape FILE] [--replay FILE [--at SECONDS|end] | --resume]\n"
            "       trelunax --help | --version\n"
-           "\n"
-           "A pattern of characters grows in 80 x 60 cells on a 640 x 480, 16-colour screen, in\n"
-           "a window, at the pace of the PC it was made for.\n"
-           "\n"
-           "  --fullscreen     start on the full screen\n"
-           "  --window         start in a window (the default)\n"
-           "  --scale N        the window's first size, N times 640 x 480 (1 to 8; by default\n"
-           "                   the largest that fits the desktop)\n"
-           "  --folder DIR     read the font below DIR rather than the working folder, and\n"
-           "                   save screenshots in the pictures folder (XDG_PICTURES_DIR, else\n"
-           "                   the home folder)\n"
-           "  --tape FILE      keep the run as a tape in FILE when it ends, for trelunax --replay\n"
-           "                   and trelunax-headless to replay exactly\n"
-           "  --replay FILE    play the tape in FILE from the start, then the keyboard is yours;\n"
-           "                   while it plays, Space pauses and goes on, Right or Up plays\n"
-           "                   faster (x2 up to x64, then as fast as it goes), Left or Down\n"
-           "                   slower, End skips to the end and Esc takes over at once\n"
-           "  --at SECONDS     start the replay at that moment of the tape, at once; --at end\n"
-           "                   at its end, where the keyboard is yours\n"
-           "  --resume         go on with the last run that did not end through the help\n"
-           "                   screen (the window keeps each run as it goes, in\n"
-           "                   $XDG_STATE_HOME/trelunax, else ~/.local/state/trelunax)\n"
-           "  -h, --help       this text\n"
-           "  --version        the version\n"
-           "\n"
-           "Keys: - and + slower and faster; Enter editor mode (type into the cells, arrows\n"
-           "move, Insert marks a corner, Delete fills the rectangle, Enter or Esc go back);\n"
-           "Esc or F1 the help screen in Czech, where any key ends the program. Pause holds\n"
-           "the program until the next key. Alt+Enter or F11 full screen; PrintScreen saves\n"
-           "the picture as trelunax-YYYYMMDD-HHMMSS.png; F12 records the screen as\n"
-           "trelunax-YYYYMMDD-HHMMSS.gif until F12 again; F9 keeps a tape of the run, saved\n"
-           "as trelunax-YYYYMMDD-HHMMSS.tape by F9 again.\n"
-           "\n"
-           "The font: fonty/kamenic8.fon below the working folder (or DIR), names in any case,\n"
-           "256 records of 16 bytes; trelunax-mkfont makes one. With no fonty folder in the\n"
-           "working folder, an installed trelunax reads the font installed with it. Without a\n"
-           "font the help screen shows at once.\n"
-           "\n"
-           "Exit status: 0 when it ends through the help screen or the window is closed, 1\n"
-           "when no window can be opened, a tape cannot be replayed or a failure is reported,\n"
-           "2 for a bad option.\n";
+           "\n" +
+           wrapped(
+               "A pattern of characters grows in 80 x 60 cells on a 640 x 480, 16-colour "
+               "screen, in a window, at the pace of the PC it was made for.",
+               0, 0) +
+           "\n\n" + options_text(option_names, help_column) + "\n" +
+           wrapped(
+               "Keys: - and + slower and faster; Enter editor mode (type into the cells, "
+               "arrows move, Insert marks a corner, Delete fills the rectangle, Enter or Esc "
+               "go back); Esc or F1 the help screen in Czech, where any key ends the "
+               "program. Pause holds the program until the next key. Alt+Enter or F11 full "
+               "screen; PrintScreen saves the picture as trelunax-YYYYMMDD-HHMMSS.png; F12 "
+               "records the screen as trelunax-YYYYMMDD-HHMMSS.gif until F12 again; F9 "
+               "keeps a tape of the run, saved as trelunax-YYYYMMDD-HHMMSS.tape by F9 "
+               "again.",
+               0, 0) +
+           "\n\n" + wrapped(font_words(), 0, 0) + "\n\n" +
+           wrapped(
+               "Exit status: 0 when it ends through the help screen or the window is "
+               "closed, 1 when no window can be opened, a tape cannot be replayed or a "
+               "failure is reported, 2 for a bad option.",
+               0, 0) +
+           "\n";
 }
 
 }  // namespace platform::window

@@ -5,6 +5,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -153,6 +154,30 @@ class ConsoleUnderWineTest(unittest.TestCase):
         done = subprocess.run([program, "--nope"], capture_output=True, timeout=60, env=env)
         self.assertEqual(done.returncode, 2)
         self.assertIn(b"unknown option --nope", done.stderr)
+
+    def test_the_help_and_the_font_line_say_what_windows_has(self):
+        """No XDG folders, no font maker (Windows ships none) and no POSIX shell's quoting:
+        the Pictures folder, the local application data folder and the font beside the
+        programs."""
+        env = wine_env(own_prefix(self), DISPLAY="")
+        done = subprocess.run([os.environ["TRELUNAX_PROGRAM"], "--help"], capture_output=True,
+                              timeout=60, env=env, check=True)
+        usage = done.stdout.decode()
+        for linux in ("XDG", "~/", ".local", "trelunax-mkfont", "fonty/"):
+            self.assertNotIn(linux, usage)
+        for windows in ("your Pictures folder", "%LOCALAPPDATA%", "beside trelunax.exe"):
+            self.assertIn(windows, usage)
+        with tempfile.TemporaryDirectory() as folder:
+            work = Path(folder) / "a b"
+            (work / "fonty").mkdir(parents=True)
+            (work / "run.script").write_text("stop 0.1\n")
+            done = subprocess.run([os.environ["TRELUNAX_HEADLESS_PROGRAM"], "run.script"],
+                                  cwd=work, capture_output=True, timeout=60, env=env)
+        line = done.stderr.decode()
+        self.assertIn("cannot read the font", line)
+        self.assertIn("the fonty folder of the zip TRELUNAX came in", line)
+        self.assertNotIn("trelunax-mkfont", line)
+        self.assertNotIn("'", line)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/command/command_line.h"
+#include "platform/command/usage.h"
 
 namespace mkfont {
 namespace {
@@ -34,18 +35,31 @@ enum Option : std::size_t {
     help,
     version
 };
-constexpr platform::OptionName option_names[] = {
-    {"input", 'i', platform::TakesValue::yes},
-    {"output", 'o', platform::TakesValue::yes},
-    {"display-font-source", '\0', platform::TakesValue::yes},
-    {"kept-font-source", '\0', platform::TakesValue::yes},
-    {"fallback", '\0', platform::TakesValue::yes},
-    {"no-fallback", '\0', platform::TakesValue::no},
-    {"force", 'f', platform::TakesValue::no},
-    {"verbose", 'v', platform::TakesValue::no},
-    {"help", 'h', platform::TakesValue::no},
-    {"version", '\0', platform::TakesValue::no},
+// The table --help is written from, in the order it lists them.
+const platform::OptionName option_names[] = {
+    {"input", 'i', platform::TakesValue::yes, "FONT",
+     std::string("the console font (default ") + default_font_file_input + ", or " +
+         default_display_font_input + " with --display-font-source)"},
+    {"output", 'o', platform::TakesValue::yes, "FILE",
+     std::string("where to write (default ") + default_font_file_output +
+         ", below the working folder)"},
+    {"display-font-source", '\0', platform::TakesValue::yes, "FILE.cpp",
+     "write the display's 8 x 14 font as C++ source instead"},
+    {"kept-font-source", '\0', platform::TakesValue::yes, "FILE.cpp",
+     "write the font the tool keeps as C++ source instead"},
+    {"fallback", '\0', platform::TakesValue::yes, "FONT[:CPnnn]",
+     std::string("take what the font lacks from FONT, in turn when given again; :CPnnn for a "
+                 "font without a Unicode table, laid out in that code page (default ") +
+         default_fallback_font + ":" + default_fallback_code_page + ")"},
+    {"no-fallback", '\0', platform::TakesValue::no, "", "take glyphs from the input font alone"},
+    {"force", 'f', platform::TakesValue::no, "",
+     "replace an existing output file; use a font that lacks letters"},
+    {"verbose", 'v', platform::TakesValue::no, "",
+     "list the characters taken from the fallback fonts or drawn"},
+    {"help", 'h', platform::TakesValue::no, "", "this text"},
+    {"version", '\0', platform::TakesValue::no, "", "the version"},
 };
+constexpr std::size_t help_column = 22;
 
 Options parse_options(std::span<const char* const> arguments) {
     const platform::GivenArguments given = platform::read_arguments(option_names, arguments);
@@ -123,49 +137,31 @@ Options parse_options(std::span<const char* const> arguments) {
 }
 
 std::string usage_text() {
-    return std::string(
-               "Usage: trelunax-mkfont [--input FONT] [--output FILE] [--fallback FONT]...\n") +
+    return "Usage: trelunax-mkfont [--input FONT] [--output FILE] [--fallback FONT]...\n"
            "                       [--no-fallback] [--force] [--verbose]\n"
            "       trelunax-mkfont --display-font-source FILE.cpp [--input FONT] [--force]\n"
            "       trelunax-mkfont --kept-font-source FILE.cpp [--input FONT] [--force]\n"
-           "\n"
-           "Makes the font file TRELUNAX reads (256 records of 16 bytes: 8 glyph rows, then\n"
-           "8 zero bytes) from a console font: PSF 1 or PSF 2, gzip-compressed or not, 8 pixels\n"
-           "wide and 8 high, with a Unicode table. Each character of code page 852 goes to its\n"
-           "code; codes 1..31 and 127 get the PC's graphic symbols. In the font file a\n"
-           "character takes only a glyph of its own, not one the font gives another character\n"
-           "too (as Linux console fonts give the double box lines the single ones'): where the\n"
-           "font has none, it comes from the fallback fonts in turn, and box-drawing characters\n"
-           "none of them has are drawn. A font that lacks letters of code page 852 is refused.\n"
-           "Where the default console font is not installed, the font file is the font kept\n"
-           "in the tool, made from it the same way without fallback fonts.\n"
-           "\n"
-           "  -i, --input FONT    the console font (default " +
-           default_font_file_input +
-           ",\n"
-           "                      or " +
-           default_display_font_input +
-           " with --display-font-source)\n"
-           "  -o, --output FILE   where to write (default " +
-           default_font_file_output +
-           ", below the working folder)\n"
-           "  --display-font-source FILE.cpp\n"
-           "                      write the display's 8 x 14 font as C++ source instead\n"
-           "  --kept-font-source FILE.cpp\n"
-           "                      write the font the tool keeps as C++ source instead\n"
-           "  --fallback FONT[:CPnnn]\n"
-           "                      take what the font lacks from FONT, in turn when given again;\n"
-           "                      :CPnnn for a font without a Unicode table, laid out in that\n"
-           "                      code page (default " +
-           default_fallback_font + ":" + default_fallback_code_page +
-           ")\n"
-           "  --no-fallback       take glyphs from the input font alone\n"
-           "  -f, --force         replace an existing output file; use a font that lacks letters\n"
-           "  -v, --verbose       list the characters taken from the fallback fonts or drawn\n"
-           "  --version           print the version\n"
-           "\n"
-           "Exit status: 0 written, 2 refused (unusable font, output exists, bad arguments),\n"
-           "1 the output could not be written.\n";
+           "       trelunax-mkfont --help | --version\n"
+           "\n" +
+           platform::wrapped(
+               "Makes the font file TRELUNAX reads (256 records of 16 bytes: 8 glyph rows, then "
+               "8 zero bytes) from a console font: PSF 1 or PSF 2, gzip-compressed or not, 8 "
+               "pixels wide and 8 high, with a Unicode table. Each character of code page 852 "
+               "goes to its code; codes 1..31 and 127 get the PC's graphic symbols. In the font "
+               "file a character takes only a glyph of its own, not one the font gives another "
+               "character too (as Linux console fonts give the double box lines the single "
+               "ones'): where the font has none, it comes from the fallback fonts in turn, and "
+               "box-drawing characters none of them has are drawn. A font that lacks letters of "
+               "code page 852 is refused. Where the default console font is not installed, the "
+               "font file is the font kept in the tool, made from it the same way without "
+               "fallback fonts.",
+               0, 0) +
+           "\n\n" + platform::options_text(option_names, help_column) + "\n" +
+           platform::wrapped(
+               "Exit status: 0 written, 2 refused (unusable font, output exists, "
+               "bad arguments), 1 the output could not be written.",
+               0, 0) +
+           "\n";
 }
 
 }  // namespace mkfont
