@@ -45,11 +45,13 @@ void update_input_due(Machine& m) {
 
 }  // namespace
 
-// The time of day went on through the hold, and so did a tone sounding.
+// The time of day went on through the hold, and so did a tone sounding. Only the time of day
+// reads the time held, which a whole day more or less leaves as it was: kept within a day, so
+// that no number of the longest holds a tape may have adds up past what it can count.
 void hold_machine(Microseconds held_us) {
     Machine& m = machine();
     if (m.tape) m.tape->hold(held_us, m.now_us);
-    m.held_us += held_us;
+    m.held_us = (m.held_us + held_us % microseconds_per_day) % microseconds_per_day;
     m.tone_end_us = std::max(m.now_us, m.tone_end_us - held_us);
 }
 

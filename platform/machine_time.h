@@ -14,6 +14,7 @@ inline constexpr Microseconds microseconds_per_second = 1'000'000;
 // The time of day, in the hundredths of a second the DOS clock counts.
 inline constexpr std::int32_t centiseconds_per_day = 24 * 60 * 60 * 100;
 inline constexpr std::int32_t noon_cs = centiseconds_per_day / 2;
+inline constexpr Microseconds microseconds_per_day = Microseconds{centiseconds_per_day} * 10'000;
 
 // The BIOS clock tick: 65536 periods of the 1.193182 MHz timer.
 inline constexpr double clock_tick_s = 65536.0 / 1193182.0;

@@ -110,10 +110,6 @@ std::string unknown_action(std::string_view verb) {
     return "unknown action " + quoted(verb);
 }
 
-std::string needs_file() {
-    return "the action needs a file";
-}
-
 std::string picture_needs_scale(int smallest, int largest) {
     return quoted("picture") + " takes a scale from " + std::to_string(smallest) + " to " +
            std::to_string(largest) + " and a file";

@@ -35,7 +35,6 @@ std::string unknown_key(std::string_view name);
 std::string nul_in_file_name();
 std::string hold_needs_seconds();
 std::string unknown_action(std::string_view verb);
-std::string needs_file();
 std::string picture_needs_scale(int smallest, int largest);
 std::string tape_takes_version();
 // Nothing when the version is one this program reads.

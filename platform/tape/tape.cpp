@@ -32,6 +32,16 @@ std::string tape_text(const Tape& tape) {
     return text;
 }
 
+std::optional<std::string> tape_text_read_back(const Tape& tape) {
+    std::string text = tape_text(tape);
+    try {
+        if (read_tape(text) == tape) return text;
+    } catch (const ScriptError&) {
+        // Not read back at all: no tape of the run either.
+    }
+    return std::nullopt;
+}
+
 Tape tape_of(const Script& script) {
     Tape tape;
     tape.clock_cs = script.clock_cs;

@@ -11,6 +11,7 @@
 //   stop 12.3
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ class TapeKey {
     TapeKey() = default;
     explicit TapeKey(const KeyString& key);
     KeyString string() const { return KeyString(bytes_.data(), length_); }
+    bool operator==(const TapeKey&) const = default;
 
   private:
     std::array<char, 2> bytes_{};
@@ -40,15 +42,20 @@ struct TapeEvent {
     EventKind kind = EventKind::key;
     TapeKey key;               // a key
     Microseconds held_us = 0;  // a hold: the wall time the machine stood still
+    bool operator==(const TapeEvent&) const = default;
 };
 
 struct Tape {
     std::int32_t clock_cs = noon_cs;
     std::vector<TapeEvent> events;  // in order of time
     Microseconds end_us = 0;
+    bool operator==(const Tape&) const = default;
 };
 
 std::string tape_text(const Tape& tape);
+// The text, read back at once as every host reads it: nothing when it does not come out as
+// the tape, which would then not replay the run it was kept of.
+std::optional<std::string> tape_text_read_back(const Tape& tape);
 
 // The keys and holds of the script's `at` lines in order of time (of one moment, in the
 // script's order), for the machine to play; its clock, and its stop as the end.

@@ -38,6 +38,9 @@ const words = {
   linkTooLong: () => (czech
     ? 'Běh je příliš dlouhý pro odkaz, který by prohlížeč otevřel: uložte ho tlačítkem Uložit záznam.'
     : 'The run is too long for a link a browser would open: Save tape keeps it as a file.'),
+  tapeNotReadBack: () => (czech
+    ? 'Zapsaný záznam se nepřečte jako tentýž běh, a tak není k dispozici: je to chyba programu.'
+    : 'The tape written does not read back as the run, so there is none: a fault of TRELUNAX.'),
   tapeShared: () => (czech
     ? 'Tento odkaz přehraje dosavadní běh:'
     : 'This link replays the run so far:'),

@@ -46,8 +46,9 @@ int page_tape_size();
 void page_take_tape(char* into, int size);
 // The page's tape could not be read: the line (0: none) and why; the program starts afresh.
 void page_tape_refused(int line, const char* why);
-// The run so far as a tape, as the page asked; empty when the run is too long to keep.
-void page_tape(const char* text);
+// The run so far as a tape, as the page asked; empty when the run is too long to keep, or
+// when the tape written did not read back as the run (not_read_back 1).
+void page_tape(const char* text, int not_read_back);
 // A tape plays into the run (1), or its end has come and the keyboard is the visitor's (0).
 void page_replaying(int replaying);
 // The screen as text, as the page asked.
@@ -172,14 +173,17 @@ void PageHost::take_page_requests() {
     if (asked[4] != 0) take_paste();
 }
 
-// The run from its start until now, or until its end once it has ended.
+// The run from its start until now, or until its end once it has ended, read back before it
+// is given.
 void PageHost::give_tape() {
     const std::optional<tape::RunTape>& run = machine().tape;
     if (!run || !run->whole()) {
-        page_tape("");
+        page_tape("", 0);
         return;
     }
-    page_tape(tape::tape_text(run->until(running_ ? machine().now_us : ended_at_us_)).c_str());
+    const std::optional<std::string> text =
+        tape::tape_text_read_back(run->until(running_ ? machine().now_us : ended_at_us_));
+    page_tape(text ? text->c_str() : "", text ? 0 : 1);
 }
 
 void PageHost::take_paste() {

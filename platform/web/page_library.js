@@ -76,8 +76,8 @@ mergeInto(LibraryManager.library, {
   page_tape_refused: function (line, why) {
     Module.page.tapeRefused(line, UTF8ToString(why));
   },
-  page_tape: function (text) {
-    Module.page.tape(UTF8ToString(text));
+  page_tape: function (text, notReadBack) {
+    Module.page.tape(UTF8ToString(text), notReadBack !== 0);
   },
   page_replaying: function (replaying) {
     Module.page.replaying(replaying !== 0);

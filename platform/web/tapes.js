@@ -16,7 +16,8 @@ const inflatedPieceBytes = 4096;
 
 const sharedLink = document.getElementById('shared');
 const tapeMessages = ['replaying', 'replayEnded', 'tapeRefused', 'linkUnreadable', 'tapeTooLong',
-                      'linkTooLong', 'tapeShared', 'tapeFileUnreadable', 'tapeFileTooLarge'];
+                      'linkTooLong', 'tapeNotReadBack', 'tapeShared', 'tapeFileUnreadable',
+                      'tapeFileTooLarge'];
 
 let pending = null;  // the text of a tape for the next start
 const wanted = [];   // what each tape asked of the program is for, in order
@@ -134,11 +135,12 @@ export function showReplaying(now) {
   replaying = now;
 }
 
-// The run so far, as the program gave it for Share or Save tape.
-export async function tapeGiven(text) {
+// The run so far, as the program gave it for Share or Save tape; none when the run is too
+// long to keep or its tape did not read back as the run.
+export async function tapeGiven(text, notReadBack) {
   const purpose = wanted.shift();
   if (!text) {
-    say('tapeTooLong');
+    say(notReadBack ? 'tapeNotReadBack' : 'tapeTooLong');
     return;
   }
   if (purpose === 'share') {

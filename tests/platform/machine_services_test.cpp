@@ -73,6 +73,11 @@ TEST_F(MachineServices, ClockCountsWholeHundredthsFromTheTimeOfDayAndWrapsAtMidn
     // A hold counts at once, at the call it came in.
     platform::hold_machine(1'000'000);
     EXPECT_FLOAT_EQ(platform::clock(), 4.24f);
+    // As many of the longest holds a tape may have (a billion seconds, 11574 days and 6400 s)
+    // as would count past 2^63 microseconds: the time of day goes on as the holds say,
+    // 10000 times 6400 s being 740 days and 64000 s.
+    for (int i = 0; i < 10'000; ++i) platform::hold_machine(1'000'000'000LL * 1'000'000);
+    EXPECT_FLOAT_EQ(platform::clock(), 64004.24f);
 }
 
 TEST_F(MachineServices, ToneWaitsOnlyForAnEarlierToneStillSounding) {

@@ -74,6 +74,7 @@ TEST(Tape, IsWrittenInTheScriptLanguageAndReadsBackAsItWas) {
                         "window.\nclock 09:05:07.03\nat 0.0004 key +\nat 0.0004 key Space\n"
                         "at 1 key F1\nat 1.200401 hold 2.5\nat 1.25 key code:159\n"
                         "at 1.25 key code:0\nstop 3.000001\n");
+    EXPECT_EQ(tape_text_read_back(tape), text);
     const Tape read = read_tape(text);
     EXPECT_EQ(read.clock_cs, tape.clock_cs);
     EXPECT_EQ(lines_of(read), lines_of(tape));
@@ -82,6 +83,20 @@ TEST(Tape, IsWrittenInTheScriptLanguageAndReadsBackAsItWas) {
     const Tape plain = read_tape("# kept by hand\ntape 1\n\nat 2 key Enter\r\nstop 2\n");
     EXPECT_EQ(plain.clock_cs, platform::noon_cs);
     EXPECT_EQ(lines_of(plain), std::vector<std::string>{"2000000 key \r"});
+}
+
+// A tape that would not replay its run is never given out: its text does not read back as it.
+TEST(Tape, OneWhoseTextDoesNotReadBackAsItIsNotGiven) {
+    Tape out_of_order;
+    out_of_order.events = {key_at(2'000'000, "a"), key_at(1'000'000, "b")};
+    out_of_order.end_us = 3'000'000;
+    Tape clock_past_midnight;
+    clock_past_midnight.clock_cs = platform::centiseconds_per_day + 5;
+    Tape ended_before_its_key;
+    ended_before_its_key.events = {key_at(2'000'000, "a")};
+    ended_before_its_key.end_us = 1'000'000;
+    for (const Tape& tape : {out_of_order, clock_past_midnight, ended_before_its_key})
+        EXPECT_EQ(tape_text_read_back(tape), std::nullopt) << tape_text(tape);
 }
 
 TEST(Tape, OneThatCannotBeReadIsRefusedWithItsLineNumber) {
@@ -158,6 +173,7 @@ TEST(Tape, WhatTheHeadlessRunnerRunsAHostThatPlaysTapesPlaysAlike) {
         {"tape 1\nat 1 key a\nat 2.", {"1000000 key a"}, 1'000'001},
         {"tape 1\nat 1 key a\nstop 2", {"1000000 key a"}, 1'000'001},
         {"tape 1\n", {}, 1},
+        {"tape 1\nat 1000000000 key a\n", {"1000000000000000 key a"}, 1'000'000'000'000'000},
         {"tape 1\nat 0.5 shot a.png\npass 3 dump d.json\nat 1 key a\nat 1 record r.gif\n"
          "stop 2\nat 3 record stop\n",
          {"1000000 key a"},
