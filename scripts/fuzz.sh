@@ -12,8 +12,8 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
 keep=${2:-}
-targets=(keys font script)
-declare -A longest_input=([keys]=1024 [font]=8192 [script]=4096)
+targets=(keys font script tape)
+declare -A longest_input=([keys]=1024 [font]=8192 [script]=4096 [tape]=4096)
 
 # A problem UBSan finds is a finding too, not a line in the log.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

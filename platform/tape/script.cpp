@@ -75,7 +75,8 @@ class ScriptReader {
         }
         if (reading_ == Reading::only_a_tape && !script_.is_tape)
             throw ScriptError(1, says::not_a_tape());
-        if (cut_short()) script_.stop_us = latest_us_ + 1;
+        // No later than a tape can say, so that it is written out as it was read.
+        if (cut_short()) script_.stop_us = std::min(latest_us_ + 1, longest_moment_us);
         return std::move(script_);
     }
 

@@ -7,7 +7,6 @@
 namespace platform::tape {
 namespace {
 
-constexpr Microseconds longest_run_us = 1'000'000'000LL * microseconds_per_second;
 constexpr std::string_view blanks = " \t\r\v\f";
 
 }  // namespace
@@ -68,7 +67,7 @@ std::optional<Microseconds> seconds_of(std::string_view text) {
     }
     constexpr std::size_t microsecond_digits = 6;
     if (fraction.size() > microsecond_digits && fraction[microsecond_digits] >= '5') ++us;
-    if (us > longest_run_us) return std::nullopt;
+    if (us > longest_moment_us) return std::nullopt;
     return us;
 }
 

@@ -21,8 +21,11 @@ std::string_view rest_after_words(std::string_view line, std::size_t skip);
 // A plain decimal whole number from lowest to highest; nothing for anything else.
 std::optional<int> whole_number(std::string_view text, int lowest, int highest);
 
+// The longest time a script or tape may name: a billion seconds.
+inline constexpr Microseconds longest_moment_us = 1'000'000'000LL * microseconds_per_second;
+
 // A plain decimal number of seconds, kept to the microsecond; nothing for anything else or
-// more than a billion seconds.
+// more than longest_moment_us.
 std::optional<Microseconds> seconds_of(std::string_view text);
 // Seconds to the microsecond, with no trailing zeros: 0, 0.0004, 1.25; seconds_of reads it
 // back.
