@@ -7,6 +7,7 @@
 #include "platform/keyboard/key_names.h"
 #include "platform/tape/script_messages.h"
 #include "platform/tape/script_words.h"
+#include "platform/tape/tape.h"
 
 namespace platform::tape {
 namespace {
@@ -80,11 +81,17 @@ class ScriptReader {
         return std::move(script_);
     }
 
+    Tape read_tape(std::string_view text) {
+        const Script script = read(text);
+        return {script.clock_cs, std::move(events_), script.stop_us};
+    }
+
   private:
     bool cut_short() const { return script_.is_tape && !stop_seen_; }
 
     void read_line(std::string_view line, int number) {
-        const std::vector<std::string_view> words = words_of(line);
+        words_of(line, words_);
+        const std::vector<std::string_view>& words = words_;
         if (words.empty() || words[0].starts_with('#')) return;
         const std::string_view command = words[0];
         const bool first = commands_++ == 0;
@@ -108,7 +115,12 @@ class ScriptReader {
                 stop_at(*us, number);
             }
         } else if (command == "at" || command == "pass") {
-            script_.triggers.push_back(trigger_of(words, line, number));
+            Trigger trigger = trigger_of(words, line, number);
+            // A host that plays tapes passes over what only looks at the run.
+            if (reading_ == Reading::any_script)
+                script_.triggers.push_back(std::move(trigger));
+            else if (is_input(trigger))
+                events_.push_back(tape_event(trigger));
         } else {
             throw ScriptError(number, says::unknown_command(command));
         }
@@ -161,6 +173,8 @@ class ScriptReader {
 
     Reading reading_;
     Script script_;
+    std::vector<TapeEvent> events_;  // a tape's, read for a host that plays it
+    std::vector<std::string_view> words_;
     int commands_ = 0;
     bool stop_seen_ = false;
     Microseconds last_input_us_ = 0;  // of a tape's keys and holds
@@ -173,8 +187,8 @@ Script read_script(std::string_view text) {
     return ScriptReader(Reading::any_script).read(text);
 }
 
-Script read_tape_script(std::string_view text) {
-    return ScriptReader(Reading::only_a_tape).read(text);
+Tape read_tape(std::string_view text) {
+    return ScriptReader(Reading::only_a_tape).read_tape(text);
 }
 
 }  // namespace platform::tape

@@ -80,8 +80,10 @@ class ScriptError : public std::runtime_error {
 // tape with no `stop`, as a run cut short leaves it, stops a microsecond after its latest
 // moment, its last line passed over when it has no line end (it may be torn).
 Script read_script(std::string_view text);
-// The same, for a host that plays tapes only: a text that does not begin with a `tape` line
-// is refused.
-Script read_tape_script(std::string_view text);
+// The same, for a host that plays tapes only: the tape's keys and holds, its clock and its
+// end (tape.h); a text that does not begin with a `tape` line is refused. The lines that only
+// look at the run are read, and passed over.
+struct Tape;
+Tape read_tape(std::string_view text);
 
 }  // namespace platform::tape

@@ -9,17 +9,26 @@ namespace {
 
 constexpr std::string_view blanks = " \t\r\v\f";
 
+// Asked of every byte of a tape of a million lines: a test, not a search of the blanks.
+bool is_blank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r' && c != '\n');
+}
+
 }  // namespace
 
-std::vector<std::string_view> words_of(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while ((at = line.find_first_not_of(blanks, at)) != std::string_view::npos) {
-        const std::size_t end = std::min(line.find_first_of(blanks, at), line.size());
+void words_of(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
+    const std::size_t size = line.size();
+    for (std::size_t at = 0; at < size;) {
+        if (is_blank(line[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at + 1;
+        while (end < size && !is_blank(line[end])) ++end;
         words.push_back(line.substr(at, end - at));
         at = end;
     }
-    return words;
 }
 
 std::string_view rest_after_words(std::string_view line, std::size_t skip) {
@@ -71,15 +80,19 @@ std::optional<Microseconds> seconds_of(std::string_view text) {
     return us;
 }
 
+// Written with to_chars, as a tape of a million lines writes a million of them.
 std::string seconds_text(Microseconds us) {
-    std::string text = std::to_string(us / microseconds_per_second);
-    const Microseconds fraction = us % microseconds_per_second;
-    if (fraction == 0) return text;
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%06lld", static_cast<long long>(fraction));
-    std::string fraction_text(digits);
-    fraction_text.erase(fraction_text.find_last_not_of('0') + 1);
-    return text + "." + fraction_text;
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text, us / microseconds_per_second).ptr;
+    Microseconds fraction = us % microseconds_per_second;
+    if (fraction != 0) {
+        *end++ = '.';
+        for (Microseconds place = microseconds_per_second / 10; fraction != 0; place /= 10) {
+            *end++ = static_cast<char>('0' + fraction / place);
+            fraction %= place;
+        }
+    }
+    return std::string(text, end);
 }
 
 std::optional<std::int32_t> clock_of(std::string_view text) {

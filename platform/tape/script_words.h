@@ -13,7 +13,8 @@
 namespace platform::tape {
 
 // Words are parted by blanks: spaces, tabs, carriage returns, vertical tabs and form feeds.
-std::vector<std::string_view> words_of(std::string_view line);
+// Into `words`, emptied first: kept from line to line, its room is made once.
+void words_of(std::string_view line, std::vector<std::string_view>& words);
 // The rest of the line after its first `skip` words, as written but for the blanks around
 // it: a file's name, which may hold spaces.
 std::string_view rest_after_words(std::string_view line, std::size_t skip);

@@ -21,12 +21,19 @@ std::string tape_text(const Tape& tape) {
     text += program_version;
     text += ": `trelunax-headless FILE` replays it, `trelunax --replay FILE` in the window.\n";
     text += "clock " + clock_text(tape.clock_cs) + "\n";
+    constexpr std::size_t usual_line_bytes = 24;
+    text.reserve(text.size() + (tape.events.size() + 1) * usual_line_bytes);
     for (const TapeEvent& event : tape.events) {
-        text += "at " + seconds_text(event.at_us);
-        if (event.kind == EventKind::key)
-            text += " key " + key_name(event.key.string()) + "\n";
-        else
-            text += " hold " + seconds_text(event.held_us) + "\n";
+        text += "at ";
+        text += seconds_text(event.at_us);
+        if (event.kind == EventKind::key) {
+            text += " key ";
+            text += key_name(event.key.string());
+        } else {
+            text += " hold ";
+            text += seconds_text(event.held_us);
+        }
+        text += '\n';
     }
     text += "stop " + seconds_text(tape.end_us) + "\n";
     return text;
@@ -42,25 +49,24 @@ std::optional<std::string> tape_text_read_back(const Tape& tape) {
     return std::nullopt;
 }
 
+TapeEvent tape_event(const Trigger& trigger) {
+    const Action& action = trigger.action;
+    if (action.kind == ActionKind::key)
+        return {trigger.time_us, EventKind::key, TapeKey(action.key), 0};
+    return {trigger.time_us, EventKind::hold, {}, action.held_us};
+}
+
 Tape tape_of(const Script& script) {
     Tape tape;
     tape.clock_cs = script.clock_cs;
     tape.end_us = script.stop_us;
-    for (const Trigger& trigger : script.triggers) {
-        if (!is_input(trigger)) continue;
-        const Action& action = trigger.action;
-        if (action.kind == ActionKind::key)
-            tape.events.push_back({trigger.time_us, EventKind::key, TapeKey(action.key), 0});
-        else
-            tape.events.push_back({trigger.time_us, EventKind::hold, {}, action.held_us});
-    }
-    std::stable_sort(tape.events.begin(), tape.events.end(),
-                     [](const TapeEvent& a, const TapeEvent& b) { return a.at_us < b.at_us; });
+    for (const Trigger& trigger : script.triggers)
+        if (is_input(trigger)) tape.events.push_back(tape_event(trigger));
+    // A tape's are in order already; a script's may come in any.
+    const auto earlier = [](const TapeEvent& a, const TapeEvent& b) { return a.at_us < b.at_us; };
+    if (!std::is_sorted(tape.events.begin(), tape.events.end(), earlier))
+        std::stable_sort(tape.events.begin(), tape.events.end(), earlier);
     return tape;
-}
-
-Tape read_tape(std::string_view text) {
-    return tape_of(read_tape_script(text));
 }
 
 }  // namespace platform::tape

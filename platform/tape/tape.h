@@ -60,9 +60,7 @@ std::optional<std::string> tape_text_read_back(const Tape& tape);
 // The keys and holds of the script's `at` lines in order of time (of one moment, in the
 // script's order), for the machine to play; its clock, and its stop as the end.
 Tape tape_of(const Script& script);
-
-// The tape in this text, read by the one reader; raises ScriptError with the line and what is
-// wrong for a text that is not a tape of this version.
-Tape read_tape(std::string_view text);
+// The key or hold of an `at` line.
+TapeEvent tape_event(const Trigger& trigger);
 
 }  // namespace platform::tape

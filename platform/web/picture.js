@@ -13,14 +13,15 @@ export function setMode(height) {
   if (height > 0 && picture.height !== height) picture.height = height;
 }
 
-// The picture lives in the program's memory, which never moves (it does not grow); the
-// canvas takes the changed areas from one image over all of it.
+// The picture lives in the program's memory; the canvas takes the changed areas from one
+// image over all of it. When the memory grows (a long run kept, a long tape read) it is a new
+// buffer, the old one detached: the image is then made afresh over the new one.
 let frame = null;
 
 function frameImage(heap, pixels) {
-  if (!frame || frame.pixels !== pixels) {
+  if (!frame || frame.pixels !== pixels || frame.buffer !== heap.buffer) {
     const bytes = new Uint8ClampedArray(heap.buffer, pixels, screenWidth * maxLines * rgbaBytes);
-    frame = {pixels, image: new ImageData(bytes, screenWidth, maxLines)};
+    frame = {pixels, buffer: heap.buffer, image: new ImageData(bytes, screenWidth, maxLines)};
   }
   return frame.image;
 }

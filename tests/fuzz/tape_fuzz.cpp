@@ -40,8 +40,8 @@ Outcome<Read> outcome_of(Reader reader) {
 std::vector<std::string> tape_problems(const Tape& tape, const Outcome<Script>& headless) {
     std::vector<std::string> problems;
     if (!headless.read)
-        problems.push_back("the headless runner refuses it: line " +
-                           std::to_string(headless.line) + ": " + headless.message);
+        problems.push_back("the headless runner refuses it: line " + std::to_string(headless.line) +
+                           ": " + headless.message);
     else if (!headless.read->is_tape)
         problems.push_back("the headless runner does not read it as a tape");
     else if (!(platform::tape::tape_of(*headless.read) == tape))
@@ -67,8 +67,7 @@ std::vector<std::string> refusal_problems(const Outcome<Tape>& live,
     if (live.message == platform::tape::says::not_a_tape()) {
         if (headless.read && headless.read->is_tape)
             problems.push_back("the headless runner reads it as a tape");
-    } else if (headless.read || headless.line != live.line ||
-               headless.message != live.message) {
+    } else if (headless.read || headless.line != live.line || headless.message != live.message) {
         problems.push_back("the headless runner says otherwise: line " +
                            std::to_string(headless.line) + ": " + headless.message);
     }
