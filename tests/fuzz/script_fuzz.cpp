@@ -9,6 +9,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/headless/headless_host.h"
 #include "platform/tape/script.h"
@@ -64,7 +66,8 @@ int first_bad_line(const std::string& text) {
         if (end == std::string::npos && tape && !stopped) return 0;
         const Parsed alone = parse(line);
         if (!alone.script) return number;
-        const auto words = platform::tape::words_of(line);
+        std::vector<std::string_view> words;
+        platform::tape::words_of(line, words);
         if (words.empty() || words[0].starts_with('#')) continue;
         const bool first = !commands;
         commands = true;
