@@ -17,8 +17,10 @@ class Host {
   public:
     virtual ~Host() = default;
 
-    // Every service call passes here, after any machine time it costs has been spent: the
-    // host takes in input, keeps pace with the wall clock and shows what changed.
+    // Every service call but the delay loop's passes here as it begins, before its work and
+    // the machine time of a key read (the key it returns is the one waiting then), and a tone
+    // asked for while another sounds once that one has ended: the host takes in input, keeps
+    // pace with the wall clock and shows what changed.
     virtual void service_call() = 0;
     virtual void mode_set(VideoMode mode) = 0;
     virtual void tone(int frequency_hz, float duration_ticks) = 0;

@@ -1,5 +1,5 @@
-"""Each program's --help is written from its option table; its manual page and the Windows
-README say the same: the synopsis names every option of the table and no other, and the
+"""Each program's --help is written from its option table; its manual page and the READMEs
+say the same: the synopsis names every option of the table and no other, and the
 manual's OPTIONS list each one with its short name and its value, as --help does."""
 import os
 import re
@@ -83,13 +83,15 @@ class UsageTest(unittest.TestCase):
                 for line in usage(program).splitlines():
                     self.assertLess(len(line), 80, line)
 
-    def test_the_windows_readme_shows_the_windows_programs_synopsis(self):
-        readme = (SOURCE / "packaging" / "windows" / "README.txt").read_text()
-        below_heading = readme.split("From a command prompt\n", 1)[1].split("\n", 1)[1]
-        block = below_heading.split("\n\n", 1)[0]
-        shown = [line.strip() for line in block.splitlines() if line.strip()]
-        synopsis = usage("trelunax").split("\n\n", 1)[0].splitlines()
-        self.assertEqual(shown, [line.replace("Usage:", "").strip() for line in synopsis])
+    def test_the_readmes_show_the_programs_synopsis(self):
+        synopsis = [line.replace("Usage:", "").strip()
+                    for line in usage("trelunax").split("\n\n", 1)[0].splitlines()]
+        for readme, heading in (("README.md", "## Options\n"),
+                                ("packaging/windows/README.txt", "From a command prompt\n")):
+            with self.subTest(readme):
+                below_heading = (SOURCE / readme).read_text().split(heading, 1)[1]
+                block = below_heading.lstrip("-\n").split("\n\n", 1)[0]
+                self.assertEqual([line.strip() for line in block.splitlines()], synopsis)
 
 
 if __name__ == "__main__":
