@@ -363,6 +363,21 @@ def script_rows(script):
                 goal, ratio <= 2)]
 
 
+def replay_rows(replay):
+    """The skip to a ten-minute tape's end, from replay_figures.py."""
+    figure = "a 10-minute tape skipped to its end in the window (--at end, Xvfb, median of 5)"
+    goal = "< 500 ms"
+    skip, headless = replay.get("window_skip_s"), replay.get("headless_s")
+    if not isinstance(skip, float) or not isinstance(headless, float):
+        return [not_measured(figure, "the headless replay of the same tape", goal,
+                             replay.get("reason", "not measured"))]
+    reference = ("the headless replay of the same tape: %.0f ms; the window's start to the "
+                 "hand-over %.0f ms, of which opening %.0f ms"
+                 % (1000 * headless, 1000 * replay["window_to_hand_over_s"],
+                    1000 * replay["window_opening_s"]))
+    return [row(figure, 1000 * skip, reference, goal, skip < 0.5, unit="ms")]
+
+
 def shown_value(entry):
     value, unit = entry["value"], entry[UNIT]
     if value is None:
@@ -440,6 +455,7 @@ def main():
     parser.add_argument("--page", help="page_figures.mjs output")
     parser.add_argument("--recording", required=True, help="recording_figures.py output")
     parser.add_argument("--script", required=True, help="script_figures.py output")
+    parser.add_argument("--replay", required=True, help="replay_figures.py output")
     parser.add_argument("--out", required=True)
     arguments = parser.parse_args()
     micro = MicroResults(arguments.micro)
@@ -461,8 +477,12 @@ def main():
         script = json.load(open(arguments.script))
     except (OSError, json.JSONDecodeError) as failure:
         script = {"reason": "no script figures: %s" % failure}
+    try:
+        replay = json.load(open(arguments.replay))
+    except (OSError, json.JSONDecodeError) as failure:
+        replay = {"reason": "no replay figures: %s" % failure}
     rows = (micro_rows(micro) + window_rows(window) + page_rows(page, window)
-            + recording_rows(recording) + script_rows(script))
+            + recording_rows(recording) + script_rows(script) + replay_rows(replay))
     print_table(rows, micro, window, page)
     os.makedirs(os.path.dirname(os.path.abspath(arguments.out)), exist_ok=True)
     with open(arguments.out, "w") as out:

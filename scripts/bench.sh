@@ -41,6 +41,9 @@ python3 "$root/bench/recording_figures.py" --build-dir "$build_dir" --out "$work
 echo "running the long script's figure (a few seconds)" >&2
 python3 "$root/bench/script_figures.py" --build-dir "$build_dir" --out "$work/script.json"
 
+echo "running the replay's figures (a few seconds)" >&2
+python3 "$root/bench/replay_figures.py" --build-dir "$build_dir" --out "$work/replay.json"
+
 python3 "$root/bench/bench_table.py" --micro "$work" --window "$work/window.json" \
   --page "$work/page.json" --recording "$work/recording.json" --script "$work/script.json" \
-  --out "$output"
+  --replay "$work/replay.json" --out "$output"

@@ -15,6 +15,7 @@
 #include "platform/version.h"
 #include "platform/wall_clock.h"
 #include "platform/window/command_line.h"
+#include "platform/window/kept_runs.h"
 #include "platform/window/screen_captures.h"
 #include "platform/window/user_messages.h"
 #include "platform/window/window_tapes.h"
@@ -24,6 +25,28 @@ namespace {
 constexpr int cannot_start_status = 1;
 // The run ended as usual, but a tape or recording it was to leave could not be saved.
 constexpr int output_lost_status = 1;
+
+// --resume: the last run kept that did not end, replayed to its end, where the keyboard is
+// the user's; with none that reads, the program starts afresh, saying why.
+std::optional<platform::tape::Tape> resumed_tape(platform::sdl::HostSettings& settings) {
+    using namespace platform::window;
+    const std::filesystem::path folder = *settings.kept_runs_folder;
+    const std::optional<std::filesystem::path> last = last_run_not_ended(folder);
+    if (!last) {
+        say(stderr, nothing_to_resume_line(folder) + "\n");
+        return std::nullopt;
+    }
+    try {
+        platform::tape::Tape tape = platform::tape::read_tape_file(*last);
+        say(stderr, resuming_line(*last) + "\n");
+        settings.resumed_run = *last;
+        settings.replay_at = ReplayMoment{true, 0};
+        return tape;
+    } catch (const platform::tape::ScriptError& error) {
+        say(stderr, replay_failed_line(*last, error.line(), error.what()) + "; starting afresh\n");
+        return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -90,8 +113,11 @@ int main(int argc, char** argv) {
         }
     }
     settings.tape_file = command.tape;
-    settings.replaying = replay.has_value();
     settings.replay_at = command.replay_at;
+    settings.kept_runs_folder =
+        platform::window::kept_runs_folder(platform::system::process_environment);
+    if (command.resume) replay = resumed_tape(settings);
+    settings.replaying = replay.has_value();
     std::string failure_reason;
     const auto host = SdlHost::open(settings, failure_reason);
     if (!host) {

@@ -53,6 +53,8 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
     host->screenshot_folder_ = settings.screenshot_folder;
     host->tapes_ = window::WindowTapes(settings.tape_file);
     host->replaying_ = settings.replaying;
+    host->kept_runs_folder_ = settings.kept_runs_folder;
+    host->resumed_run_ = settings.resumed_run;
     host->title_language_ = user_title_language();
     host->presenter_.set_title(host->plain_title());
     host->font_advice_ = settings.font_advice;
@@ -106,6 +108,7 @@ void SdlHost::refreshed(Microseconds now_us) {
         presenter_.set_title(plain_title());
         title_note_ends_us_ = 0;
     }
+    keep_run();
     if (const ProgramView* program = machine().program) {
         pace_stats_.record(now_us, program->passes(), program->activity());
         if (program->activity() != titled_activity_) title_activity();
@@ -182,7 +185,11 @@ void SdlHost::handle_events(const SDL_Event* first) {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
-    if (event.type == SDL_QUIT) end_program(0);
+    // Closed, the run is not done with: --resume goes on with it.
+    if (event.type == SDL_QUIT) {
+        run_end_ = window::RunEnd::window_closed;
+        end_program(0);
+    }
     if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window);
     if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_MIDDLE)
         paste_now(SDL_GetPrimarySelectionText());
@@ -348,6 +355,34 @@ void SdlHost::finish_recording_on_the_terminal() {
         window::say(stderr, note->line + "\n");
     for (const window::UserNote& note : save_tapes(machine().now_us))
         window::say(stderr, note.line + "\n");
+    finish_kept_run(window::RunEnd::window_closed);
+}
+
+// Kept from the first refresh on, when the run's clock is known; the run gone on with is done
+// with once its replay has ended, every line of it kept again in this one.
+void SdlHost::keep_run() {
+    if (!kept_run_tried_ && kept_runs_folder_) {
+        kept_run_tried_ = true;
+        std::string reason;
+        kept_run_ = window::KeptRun::start(*kept_runs_folder_, local_time_now(),
+                                           machine().tape->clock_cs(), reason);
+        if (!kept_run_)
+            window::say(stderr, window::run_not_kept_line(*kept_runs_folder_, reason) + "\n");
+    }
+    if (kept_run_ && !kept_run_->keep_up(*machine().tape, machine().now_us)) {
+        window::say(stderr, window::run_kept_no_further_line(kept_run_->file()) + "\n");
+        kept_run_.reset();
+    }
+    if (resumed_run_ && !tape_playing() && kept_run_) {
+        window::mark_ended(*resumed_run_);
+        resumed_run_.reset();
+    }
+}
+
+void SdlHost::finish_kept_run(window::RunEnd end) {
+    if (!kept_run_) return;
+    kept_run_->finish(*machine().tape, machine().now_us, end);
+    kept_run_.reset();
 }
 
 void SdlHost::tell(const window::UserNote& note) {
@@ -395,6 +430,7 @@ void SdlHost::end(int) {
     if (auto note = recording_.finish(machine().adapter, machine().now_us))
         notes.push_back(std::move(*note));
     for (window::UserNote& note : save_tapes(machine().now_us)) notes.push_back(std::move(note));
+    finish_kept_run(run_end_);
     for (const window::UserNote& note : notes) {
         tell(note);
         output_lost_ = output_lost_ || note.failure;

@@ -18,6 +18,7 @@
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_presenter.h"
 #include "platform/window/command_line.h"
+#include "platform/window/kept_runs.h"
 #include "platform/window/pace_stats.h"
 #include "platform/window/screen_captures.h"
 #include "platform/window/user_messages.h"
@@ -36,6 +37,10 @@ struct HostSettings {
     bool replaying = false;
     // Where the replay starts: a moment it jumps to at once, or its end.
     std::optional<window::ReplayMoment> replay_at = std::nullopt;
+    // Where the run is kept as it goes, for --resume (window/kept_runs.h); nothing: nowhere.
+    std::optional<std::filesystem::path> kept_runs_folder = std::nullopt;
+    // The kept run the replay goes on with, done with once it has been replayed.
+    std::optional<std::filesystem::path> resumed_run = std::nullopt;
     // Shows a message box on the desktop (a title, a text), waiting until it is closed;
     // nothing: SDL's own box over the window.
     std::function<void(const std::string&, const std::string&)> show_message = nullptr;
@@ -93,6 +98,8 @@ class SdlHost : public live::LiveHost {
     // The font's box, over the help screen once it is drawn whole.
     void show_font_box_when_due();
     void finish_recording_on_the_terminal();
+    void keep_run();
+    void finish_kept_run(window::RunEnd end);
     void toggle_recording();
     void toggle_tape();
     // The run ends at this machine time: the tapes kept of it are saved.
@@ -117,6 +124,12 @@ class SdlHost : public live::LiveHost {
     window::WindowRecording recording_;
     window::WindowTapes tapes_;
     bool replaying_ = false;
+    std::optional<std::filesystem::path> kept_runs_folder_;
+    std::optional<window::KeptRun> kept_run_;
+    bool kept_run_tried_ = false;
+    std::optional<std::filesystem::path> resumed_run_;
+    // Through the help screen unless the window was closed.
+    window::RunEnd run_end_ = window::RunEnd::program_ended;
     live::ReplayStatus replay_shown_;
     std::string replay_title_;  // the replay's title last set
     bool output_lost_ = false;

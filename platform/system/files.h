@@ -39,6 +39,15 @@ NewFile create_temporary_file(const std::filesystem::path& stem);
 // (CON, NUL.png, aux.json, COM1.gif...) and drops a dot or a space at a name's end.
 std::string name_problem(const std::filesystem::path& file);
 
+// A file opened to append raw bytes to: a new one (Appending::new_file, failing with EEXIST
+// when the name is taken) or one there already (Appending::existing). Null with the errno
+// value when it cannot be opened.
+enum class Appending { new_file, existing };
+std::FILE* open_for_appending(const std::filesystem::path& file, Appending appending, int& error);
+// What was written to the stream is handed to the system and on to the disk, so that a power
+// cut keeps it: whether it was.
+bool write_through(std::FILE* stream);
+
 // The file takes the new name only when no file has it, in one step: 0, else the errno value
 // (EEXIST when the name is taken).
 int rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -65,6 +65,26 @@ NewFile create_temporary_file(const std::filesystem::path& stem) {
     return {stream, name, 0};
 }
 
+std::FILE* open_for_appending(const std::filesystem::path& file, Appending appending, int& error) {
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY |
+                      (appending == Appending::new_file ? O_CREAT | O_EXCL : 0);
+    const int fd = ::open(file.c_str(), flags, new_file_mode);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, "ab");
+    if (stream == nullptr) {
+        error = errno;
+        ::close(fd);
+    }
+    return stream;
+}
+
+bool write_through(std::FILE* stream) {
+    return std::fflush(stream) == 0 && ::fdatasync(::fileno(stream)) == 0;
+}
+
 // Every name but the empty one names a file of its own here.
 std::string name_problem(const std::filesystem::path&) {
     return {};

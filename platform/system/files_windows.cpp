@@ -107,6 +107,24 @@ NewFile create_temporary_file(const std::filesystem::path& stem) {
     return {nullptr, {}, error};
 }
 
+std::FILE* open_for_appending(const std::filesystem::path& file, Appending appending, int& error) {
+    const int flags = _O_WRONLY | _O_APPEND | _O_BINARY | _O_NOINHERIT |
+                      (appending == Appending::new_file ? _O_CREAT | _O_EXCL : 0);
+    int fd = -1;
+    error = _wsopen_s(&fd, file.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    if (error != 0) return nullptr;
+    std::FILE* stream = _fdopen(fd, "ab");
+    if (stream == nullptr) {
+        error = errno;
+        _close(fd);
+    }
+    return stream;
+}
+
+bool write_through(std::FILE* stream) {
+    return std::fflush(stream) == 0 && _commit(_fileno(stream)) == 0;
+}
+
 int rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
     if (MoveFileExW(from.c_str(), to.c_str(), 0)) return 0;

@@ -19,4 +19,9 @@ std::optional<std::string> process_environment(const char* name);
 // profile folder.
 std::filesystem::path pictures_folder(const EnvironmentLookup& environment);
 
+// Where programs keep the user's state between runs, the program's own folder to be made in it.
+// Linux: XDG_STATE_HOME when it is an absolute path, else ~/.local/state. Windows: the local
+// application data folder, else LOCALAPPDATA.
+std::filesystem::path state_folder(const EnvironmentLookup& environment);
+
 }  // namespace platform::system

@@ -92,4 +92,11 @@ std::filesystem::path pictures_folder(const EnvironmentLookup& environment) {
     return *folder;
 }
 
+std::filesystem::path state_folder(const EnvironmentLookup& environment) {
+    // A relative value is to be ignored, as the base directory rules say.
+    if (const auto state = environment("XDG_STATE_HOME"); state && state->starts_with('/'))
+        return *state;
+    return home_folder(environment) / ".local" / "state";
+}
+
 }  // namespace platform::system

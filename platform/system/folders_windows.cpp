@@ -44,4 +44,12 @@ std::filesystem::path pictures_folder(const EnvironmentLookup& environment) {
     return std::filesystem::temp_directory_path(error);
 }
 
+std::filesystem::path state_folder(const EnvironmentLookup& environment) {
+    if (const auto local = known_folder(FOLDERID_LocalAppData)) return *local;
+    if (const auto local = environment("LOCALAPPDATA"); local && !local->empty())
+        return std::filesystem::path(std::u8string(local->begin(), local->end()));
+    std::error_code error;
+    return std::filesystem::temp_directory_path(error);
+}
+
 }  // namespace platform::system

@@ -23,6 +23,10 @@ class RunTape {
     std::size_t mark() const { return tape_.events.size(); }
     void came_at(std::size_t mark, Microseconds read_us);
 
+    std::int32_t clock_cs() const { return tape_.clock_cs; }
+    // What came so far, in order of time but for the last ones: those that came while a key
+    // wait is being passed are put at its end when it is (came_at).
+    const std::vector<TapeEvent>& events() const { return tape_.events; }
     // Whether the whole run so far is kept: false once it grew too long.
     bool whole() const { return whole_; }
     // The run until this machine time, as a tape. It stops a microsecond later, so that a

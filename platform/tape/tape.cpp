@@ -15,26 +15,32 @@ TapeKey::TapeKey(const KeyString& key) : length_(static_cast<std::uint8_t>(key.s
 
 // Built by appending rather than through a string stream: in the page, the streams alone
 // would more than double the program's size.
-std::string tape_text(const Tape& tape) {
+std::string tape_heading(std::int32_t clock_cs) {
     std::string text = "tape " + std::to_string(tape_version) + "\n";
     text += "# A run of TRELUNAX ";
     text += program_version;
     text += ": `trelunax-headless FILE` replays it, `trelunax --replay FILE` in the window.\n";
-    text += "clock " + clock_text(tape.clock_cs) + "\n";
+    return text + "clock " + clock_text(clock_cs) + "\n";
+}
+
+void append_tape_line(std::string& text, const TapeEvent& event) {
+    text += "at ";
+    text += seconds_text(event.at_us);
+    if (event.kind == EventKind::key) {
+        text += " key ";
+        text += key_name(event.key.string());
+    } else {
+        text += " hold ";
+        text += seconds_text(event.held_us);
+    }
+    text += '\n';
+}
+
+std::string tape_text(const Tape& tape) {
+    std::string text = tape_heading(tape.clock_cs);
     constexpr std::size_t usual_line_bytes = 24;
     text.reserve(text.size() + (tape.events.size() + 1) * usual_line_bytes);
-    for (const TapeEvent& event : tape.events) {
-        text += "at ";
-        text += seconds_text(event.at_us);
-        if (event.kind == EventKind::key) {
-            text += " key ";
-            text += key_name(event.key.string());
-        } else {
-            text += " hold ";
-            text += seconds_text(event.held_us);
-        }
-        text += '\n';
-    }
+    for (const TapeEvent& event : tape.events) append_tape_line(text, event);
     text += "stop " + seconds_text(tape.end_us) + "\n";
     return text;
 }

@@ -56,6 +56,10 @@ std::string tape_text(const Tape& tape);
 // The text, read back at once as every host reads it: nothing when it does not come out as
 // the tape, which would then not replay the run it was kept of.
 std::optional<std::string> tape_text_read_back(const Tape& tape);
+// The parts of a tape's text, for a tape written as the run goes: its first lines, and a line
+// for each key or hold, appended.
+std::string tape_heading(std::int32_t clock_cs);
+void append_tape_line(std::string& text, const TapeEvent& event);
 
 // The keys and holds of the script's `at` lines in order of time (of one moment, in the
 // script's order), for the machine to play; its clock, and its stop as the end.

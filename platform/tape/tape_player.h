@@ -20,9 +20,11 @@ class TapePlayer {
     void play_due(Microseconds now_us, PlayKey&& play_key, PlayHold&& play_hold) {
         for (; next_ < tape_.events.size() && tape_.events[next_].at_us <= now_us; ++next_) {
             const TapeEvent& event = tape_.events[next_];
+            // A hold of no time is nothing to play: a tape kept as the run went marks the
+            // time it has reached so.
             if (event.kind == EventKind::key)
                 play_key(event.key.string());
-            else
+            else if (event.held_us > 0)
                 play_hold(event.held_us);
         }
     }

@@ -62,6 +62,23 @@ std::string replay_ended_line(std::optional<Microseconds> stopped_us) {
     return "trelunax: the replay has ended; the keyboard is yours";
 }
 
+std::string run_not_kept_line(const std::filesystem::path& folder, const std::string& reason) {
+    return "trelunax: cannot keep the run in " + utf8_of(folder) + ": " + reason +
+           "; --resume will not find it";
+}
+
+std::string run_kept_no_further_line(const std::filesystem::path& file) {
+    return "trelunax: cannot keep the run further in " + utf8_of(file);
+}
+
+std::string resuming_line(const std::filesystem::path& file) {
+    return "trelunax: going on with the run kept in " + utf8_of(file);
+}
+
+std::string nothing_to_resume_line(const std::filesystem::path& folder) {
+    return "trelunax: no run to go on with in " + utf8_of(folder) + "; starting afresh";
+}
+
 std::string replay_failed_line(const std::filesystem::path& file, int line,
                                const std::string& reason) {
     return "trelunax: cannot replay " + utf8_of(file) +

@@ -43,6 +43,11 @@ std::string tape_saved_line(const std::filesystem::path& file);
 std::string tape_failed_line(const std::filesystem::path& where, const std::string& reason);
 // The replay has ended, or was handed over at stopped_us before its end (nothing: at its end).
 std::string replay_ended_line(std::optional<Microseconds> stopped_us = std::nullopt);
+// The window's runs kept as they go, and --resume.
+std::string run_not_kept_line(const std::filesystem::path& folder, const std::string& reason);
+std::string run_kept_no_further_line(const std::filesystem::path& file);
+std::string resuming_line(const std::filesystem::path& file);
+std::string nothing_to_resume_line(const std::filesystem::path& folder);
 std::string replay_failed_line(const std::filesystem::path& file, int line,
                                const std::string& reason);
 

@@ -66,6 +66,10 @@ class ProgramRun:
             prepare(self.folder)
         env = server.env() if server else dict(os.environ)
         env.pop("SDL_VIDEODRIVER", None)
+        # The runs the window keeps as they go, never among the user's own.
+        self.state_handle = tempfile.TemporaryDirectory(prefix="trelunax-e2e-state-")
+        self.state_folder = Path(self.state_handle.name)
+        env["XDG_STATE_HOME"] = str(self.state_folder)
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         # The title's keys in English unless a test asks for another language.
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
@@ -143,6 +147,7 @@ class ProgramRun:
     def stop(self):
         self.program.stop(signal.SIGKILL)
         self.folder_handle.cleanup()
+        self.state_handle.cleanup()
 
 
 class WindowTestCase(unittest.TestCase):

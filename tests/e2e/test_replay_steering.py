@@ -30,7 +30,7 @@ def replay_title(position, speed, paused=False):
     return re.compile(rf"^TRELUNAX - {state} {position} / 10:00 {speed} - ")
 
 
-class ReplaySteeringTest(WindowTestCase):
+class StandingPictures(WindowTestCase):
     def start_replay(self, tape_text, *arguments):
         run = self.start(arguments=["--scale", "1", "--replay", "run.tape", *arguments],
                          prepare=lambda folder: (folder / "run.tape").write_text(tape_text))
@@ -45,9 +45,10 @@ class ReplaySteeringTest(WindowTestCase):
     def count(self, run, pattern):
         return len(pattern.findall(run.messages()))
 
-    def assert_standing_picture_is_the_headless_replays(self, run, what):
+    def assert_standing_picture_is_the_headless_replays(self, run, what, tape_text=None):
         """F9 twice keeps the run until the moment it stands at; PrintScreen saves the picture
-        standing, which is the headless replay's shot of that tape at that moment."""
+        standing, which is the headless replay's shot of that tape (or of tape_text, when
+        given) at that moment."""
         kept, saved = self.count(run, KEPT), self.count(run, SAVED)
         run.key("F9")
         wait_until(lambda: run.messages().count(KEEPING) > kept, "F9 keeping a tape", run=run)
@@ -58,8 +59,9 @@ class ReplaySteeringTest(WindowTestCase):
         tape = Path(KEPT.findall(run.messages())[-1])
         shot = Path(SAVED.findall(run.messages())[-1])
         wait_until(lambda: png_complete(run.folder / shot), "the picture written", run=run)
-        tape_text = (run.folder / tape).read_text()
-        standing_us = microseconds(STOP.search(tape_text).group(1)) - 1
+        kept_text = (run.folder / tape).read_text()
+        standing_us = microseconds(STOP.search(kept_text).group(1)) - 1
+        tape_text = tape_text or kept_text
         script = run.folder / "standing.script"
         # The window saves its pictures at twice the screen's size.
         script.write_text(tape_text + f"at {seconds(standing_us)} picture 2 standing.png\n")
@@ -71,6 +73,8 @@ class ReplaySteeringTest(WindowTestCase):
         self.assertTrue(ours.rgb == theirs.rgb, f"{what}: the picture at {standing_us} us")
         return standing_us
 
+
+class ReplaySteeringTest(StandingPictures):
     def test_at_speeds_pause_and_end_stand_on_the_headless_replays_pictures(self):
         run = self.start_replay(typical_tape(TAPE_S), "--at", "300")
         self.wait_for_title(run, replay_title(r"5:0\d", "x1"), "the replay at 5:00")
@@ -112,6 +116,54 @@ class ReplaySteeringTest(WindowTestCase):
         kept = [line.split()[-1] for line in (run.folder / "kept.tape").read_text().splitlines()
                 if line.startswith("at ")]
         self.assertEqual(kept, ["Enter", "a", "q"])
+
+
+class ResumeTest(StandingPictures):
+    def test_a_killed_run_resumed_goes_on_from_its_kept_tape(self):
+        killed = self.start(arguments=["--scale", "1"])
+        killed.wait_for_window()
+        killed.key("plus", "minus", "Return", "a", "b", "Right", "Escape", "minus")
+        # Long enough for the run's time to be marked past its last key.
+        time.sleep(2.5)
+        killed.program.process.kill()
+        killed.program.process.wait()
+        runs = list((killed.state_folder / "trelunax").glob("run-*.tape"))
+        self.assertEqual(len(runs), 1, runs)
+        kept = runs[0].read_text()
+        self.assertEqual([line.split()[-1] for line in kept.splitlines()
+                          if line.startswith("at ") and " key " in line],
+                         ["+", "-", "Enter", "a", "b", "Right", "Esc", "-"])
+        self.assertNotIn("\nstop ", kept, "killed, the run had no end to write")
+
+        state = {"XDG_STATE_HOME": str(killed.state_folder)}
+        resumed = self.start(arguments=["--scale", "1", "--resume"], extra_env=state)
+        resumed.window = wait_until(lambda: self.server.find_window("^TRELUNAX"),
+                                    "the window", run=resumed)
+        resumed.focus()
+        wait_until(lambda: HANDED_OVER in resumed.messages(), "the hand-over", run=resumed)
+        self.assertIn(f"going on with the run kept in {runs[0]}", resumed.messages())
+        resumed.key("Pause")
+        wait_until(lambda: title(resumed).endswith("PAUSED"), "Pause holding", run=resumed)
+        held_us = self.assert_standing_picture_is_the_headless_replays(resumed, "resumed",
+                                                                       tape_text=kept)
+        self.assertGreater(held_us, max(microseconds(at) for at in
+                                        re.findall(r"^at ([0-9.]+) ", kept, re.M)))
+        # Gone on with, the killed run is done with; the help screen ends the resumed one.
+        wait_until(lambda: not runs[0].exists(), "the killed run marked", run=resumed)
+        resumed.key("Return", "Escape")  # Return ends the hold unseen, Esc shows the help
+        wait_until(lambda: title(resumed).startswith("TRELUNAX - help"), "the help screen",
+                   run=resumed)
+        resumed.key("x")
+        self.assert_ends_with_status(resumed, 0)
+        names = sorted(path.name for path in (killed.state_folder / "trelunax").iterdir())
+        self.assertEqual(len(names), 2, names)
+        self.assertTrue(all(name.endswith(".ended.tape") for name in names), names)
+
+        afresh = self.start(arguments=["--scale", "1", "--resume"], extra_env=state)
+        afresh.wait_for_window()
+        self.assertIn("trelunax: no run to go on with in ", afresh.messages())
+        afresh.close_window()
+        self.assert_ends_with_status(afresh, 0)
 
 
 if __name__ == "__main__":

@@ -113,5 +113,26 @@ TEST_F(PicturesFolder, XdgConfigHomeIsWhereTheFileIs) {
     EXPECT_EQ(found(), home / "Obrázky");
 }
 
+// XDG_STATE_HOME when absolute, a relative one ignored, else ~/.local/state.
+TEST(StateFolder, IsXdgStateHomeWhenAbsoluteElseTheHomesLocalState) {
+    const struct {
+        std::optional<std::string> state_home;
+        std::filesystem::path expected;
+    } cases[] = {
+        {"/var/lib/me", "/var/lib/me"},
+        {"relative/state", "/home/me/.local/state"},
+        {"", "/home/me/.local/state"},
+        {std::nullopt, "/home/me/.local/state"},
+    };
+    for (const auto& c : cases) {
+        const auto found = state_folder([&c](const char* name) -> std::optional<std::string> {
+            if (std::string(name) == "HOME") return "/home/me";
+            if (std::string(name) == "XDG_STATE_HOME") return c.state_home;
+            return std::nullopt;
+        });
+        EXPECT_EQ(found, c.expected) << c.state_home.value_or("(not set)");
+    }
+}
+
 }  // namespace
 }  // namespace platform::system
