@@ -107,4 +107,22 @@ TEST(MainLoop, EnterReachesEditorModeAndGrowthGoesOnAfterIt) {
     EXPECT_EQ(state::program_state().passes, 8);
 }
 
+// What the font's reads tell the host reaches the host the run is on: a font cut short, and
+// one that is not there.
+TEST(ProgramRunObserver, PassesTheFontsTroublesToTheHost) {
+    ProgramRun short_font;
+    short_font.font = testing_support::patterned_font(100);
+    short_font.end_after_pass(1);
+    EXPECT_EQ(short_font.run(), 0);
+    ASSERT_EQ(short_font.host.short_reads.size(), 1u);
+    EXPECT_EQ(short_font.host.short_reads[0].got_bytes, 100u);
+    EXPECT_TRUE(short_font.host.file_failures.empty());
+
+    ProgramRun no_font;
+    no_font.font_file = false;
+    no_font.run();
+    EXPECT_EQ(no_font.host.file_failures.size(), 1u);
+    EXPECT_TRUE(no_font.host.short_reads.empty());
+}
+
 }  // namespace

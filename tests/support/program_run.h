@@ -88,6 +88,13 @@ class ProgramRun {
         void file_failed(const platform::FileFailure& failure) override {
             host_.file_failed(failure);
         }
+        void file_read_short(const platform::ShortRead& read) override {
+            host_.file_read_short(read);
+        }
+        void tape_held(platform::Microseconds held_us) override { host_.tape_held(held_us); }
+        // Every read is made, none passed in one go: the run's looks and actions are to see
+        // each of them, and a host passing reads knows nothing of the moments they wait for.
+        std::int64_t pass_empty_reads(std::int64_t) override { return 0; }
         void end(int status) override;
 
       private:
