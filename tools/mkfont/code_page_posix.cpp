@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/keyboard/utf8_text.h"
 #include "tools/mkfont/code_page.h"
 #include "tools/mkfont/refusal.h"
 
@@ -97,22 +98,7 @@ bool is_letter(char32_t character) {
 
 std::string character_at_code(char32_t character, int code) {
     std::string utf8;
-    auto tail = [&](int shift) { utf8 += static_cast<char>(0x80 | ((character >> shift) & 0x3F)); };
-    if (character < 0x80) {
-        utf8 += static_cast<char>(character);
-    } else if (character < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (character >> 6));
-        tail(0);
-    } else if (character < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (character >> 12));
-        tail(6);
-        tail(0);
-    } else {
-        utf8 += static_cast<char>(0xF0 | (character >> 18));
-        tail(12);
-        tail(6);
-        tail(0);
-    }
+    platform::keyboard::append_utf8(utf8, character);
     char number[32];
     std::snprintf(number, sizeof number, " U+%04X, code %d", static_cast<unsigned>(character),
                   code);

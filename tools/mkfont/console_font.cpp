@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/keyboard/utf8_text.h"
 #include "tools/mkfont/refusal.h"
 
 namespace mkfont {
@@ -74,35 +75,6 @@ void read_psf1_table(ConsoleFont& font, std::span<const std::uint8_t> table) {
     }
 }
 
-// One UTF-8 character at the start of bytes, or nothing when they are not UTF-8.
-std::optional<char32_t> decode_utf8(std::span<const std::uint8_t> bytes, std::size_t& length) {
-    const std::uint8_t lead = bytes[0];
-    char32_t value;
-    if (lead < 0x80) {
-        length = 1;
-        value = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (bytes.size() < length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((bytes[i] & 0xC0) != 0x80) return std::nullopt;
-        value = value << 6 | (bytes[i] & 0x3F);
-    }
-    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < shortest[length] || value > 0x10FFFF) return std::nullopt;
-    return value;
-}
-
 // Entries of UTF-8 characters, each ended by FFh; after FEh come sequences.
 void read_psf2_table(ConsoleFont& font, std::span<const std::uint8_t> table) {
     std::size_t at = 0;
@@ -120,10 +92,14 @@ void read_psf2_table(ConsoleFont& font, std::span<const std::uint8_t> table) {
                 ++at;
                 continue;
             }
-            std::size_t length = 0;
-            const auto character = decode_utf8(table.subspan(at), length);
-            if (!character) throw Refusal("bad Unicode table: not UTF-8");
-            if (!in_sequences) name_glyph(font, *character, glyph);
+            const std::string_view rest(reinterpret_cast<const char*>(&table[at]),
+                                        table.size() - at);
+            const std::size_t length =
+                byte < 0x80 ? 1 : platform::keyboard::utf8_sequence_length(rest);
+            if (length == 0) throw Refusal("bad Unicode table: not UTF-8");
+            if (!in_sequences)
+                name_glyph(font, platform::keyboard::utf8_decoded(rest.substr(0, length))[0],
+                           glyph);
             at += length;
         }
     }
