@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_keys.h"
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/keyboard/utf8_text.h"
 
@@ -14,6 +16,47 @@ PcKey offset_key(PcKey first, int offset) {
     return static_cast<PcKey>(static_cast<int>(first) + offset);
 }
 
+// The keys that are not in a run of the scan codes, as the page's adapter has them.
+constexpr std::array<std::pair<SDL_Scancode, PcKey>, 37> named_keys = {{
+    {SDL_SCANCODE_MINUS, PcKey::minus},
+    {SDL_SCANCODE_EQUALS, PcKey::equals},
+    {SDL_SCANCODE_LEFTBRACKET, PcKey::left_bracket},
+    {SDL_SCANCODE_BACKSLASH, PcKey::backslash},
+    {SDL_SCANCODE_RIGHTBRACKET, PcKey::right_bracket},
+    {SDL_SCANCODE_RETURN, PcKey::enter},
+    {SDL_SCANCODE_KP_ENTER, PcKey::keypad_enter},
+    {SDL_SCANCODE_ESCAPE, PcKey::escape},
+    {SDL_SCANCODE_BACKSPACE, PcKey::backspace},
+    {SDL_SCANCODE_TAB, PcKey::tab},
+    {SDL_SCANCODE_SPACE, PcKey::space},
+    {SDL_SCANCODE_HOME, PcKey::home},
+    {SDL_SCANCODE_UP, PcKey::up},
+    {SDL_SCANCODE_PAGEUP, PcKey::page_up},
+    {SDL_SCANCODE_LEFT, PcKey::left},
+    {SDL_SCANCODE_RIGHT, PcKey::right},
+    {SDL_SCANCODE_END, PcKey::end},
+    {SDL_SCANCODE_DOWN, PcKey::down},
+    {SDL_SCANCODE_PAGEDOWN, PcKey::page_down},
+    {SDL_SCANCODE_INSERT, PcKey::insert},
+    {SDL_SCANCODE_DELETE, PcKey::del},
+    {SDL_SCANCODE_KP_0, PcKey::keypad_0},
+    {SDL_SCANCODE_KP_PERIOD, PcKey::keypad_decimal},
+    {SDL_SCANCODE_PAUSE, PcKey::pause},
+    {SDL_SCANCODE_PRINTSCREEN, PcKey::print_screen},
+    {SDL_SCANCODE_LSHIFT, PcKey::shift},
+    {SDL_SCANCODE_RSHIFT, PcKey::shift},
+    {SDL_SCANCODE_LCTRL, PcKey::ctrl},
+    {SDL_SCANCODE_RCTRL, PcKey::ctrl},
+    {SDL_SCANCODE_LALT, PcKey::alt},
+    {SDL_SCANCODE_RALT, PcKey::alt_gr},
+    {SDL_SCANCODE_MODE, PcKey::alt_gr},
+    {SDL_SCANCODE_LGUI, PcKey::system},
+    {SDL_SCANCODE_RGUI, PcKey::system},
+    {SDL_SCANCODE_CAPSLOCK, PcKey::caps_lock},
+    {SDL_SCANCODE_NUMLOCKCLEAR, PcKey::num_lock},
+    {SDL_SCANCODE_SCROLLLOCK, PcKey::scroll_lock},
+}};
+
 PcKey pc_key_of(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
         return offset_key(PcKey::a, scancode - SDL_SCANCODE_A);
@@ -23,80 +66,9 @@ PcKey pc_key_of(SDL_Scancode scancode) {
         return offset_key(PcKey::f1, scancode - SDL_SCANCODE_F1);
     if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
         return offset_key(PcKey::keypad_1, scancode - SDL_SCANCODE_KP_1);
-    switch (scancode) {
-        case SDL_SCANCODE_MINUS:
-            return PcKey::minus;
-        case SDL_SCANCODE_EQUALS:
-            return PcKey::equals;
-        case SDL_SCANCODE_LEFTBRACKET:
-            return PcKey::left_bracket;
-        case SDL_SCANCODE_BACKSLASH:
-            return PcKey::backslash;
-        case SDL_SCANCODE_RIGHTBRACKET:
-            return PcKey::right_bracket;
-        case SDL_SCANCODE_RETURN:
-            return PcKey::enter;
-        case SDL_SCANCODE_KP_ENTER:
-            return PcKey::keypad_enter;
-        case SDL_SCANCODE_ESCAPE:
-            return PcKey::escape;
-        case SDL_SCANCODE_BACKSPACE:
-            return PcKey::backspace;
-        case SDL_SCANCODE_TAB:
-            return PcKey::tab;
-        case SDL_SCANCODE_SPACE:
-            return PcKey::space;
-        case SDL_SCANCODE_HOME:
-            return PcKey::home;
-        case SDL_SCANCODE_UP:
-            return PcKey::up;
-        case SDL_SCANCODE_PAGEUP:
-            return PcKey::page_up;
-        case SDL_SCANCODE_LEFT:
-            return PcKey::left;
-        case SDL_SCANCODE_RIGHT:
-            return PcKey::right;
-        case SDL_SCANCODE_END:
-            return PcKey::end;
-        case SDL_SCANCODE_DOWN:
-            return PcKey::down;
-        case SDL_SCANCODE_PAGEDOWN:
-            return PcKey::page_down;
-        case SDL_SCANCODE_INSERT:
-            return PcKey::insert;
-        case SDL_SCANCODE_DELETE:
-            return PcKey::del;
-        case SDL_SCANCODE_KP_0:
-            return PcKey::keypad_0;
-        case SDL_SCANCODE_KP_PERIOD:
-            return PcKey::keypad_decimal;
-        case SDL_SCANCODE_PAUSE:
-            return PcKey::pause;
-        case SDL_SCANCODE_PRINTSCREEN:
-            return PcKey::print_screen;
-        case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT:
-            return PcKey::shift;
-        case SDL_SCANCODE_LCTRL:
-        case SDL_SCANCODE_RCTRL:
-            return PcKey::ctrl;
-        case SDL_SCANCODE_LALT:
-            return PcKey::alt;
-        case SDL_SCANCODE_RALT:
-        case SDL_SCANCODE_MODE:
-            return PcKey::alt_gr;
-        case SDL_SCANCODE_LGUI:
-        case SDL_SCANCODE_RGUI:
-            return PcKey::system;
-        case SDL_SCANCODE_CAPSLOCK:
-            return PcKey::caps_lock;
-        case SDL_SCANCODE_NUMLOCKCLEAR:
-            return PcKey::num_lock;
-        case SDL_SCANCODE_SCROLLLOCK:
-            return PcKey::scroll_lock;
-        default:
-            return PcKey::other;
-    }
+    for (const auto& [named, key] : named_keys)
+        if (named == scancode) return key;
+    return PcKey::other;
 }
 
 // Alt is the left Alt key: the right one is AltGr on layouts that type characters with it,
