@@ -120,6 +120,12 @@ WriteResult WholeFile::take_name(const std::filesystem::path& file, Overwrite ov
     return state_;
 }
 
+ByteSink stream_sink(std::FILE* out) {
+    return [out](std::span<const std::uint8_t> bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    };
+}
+
 WriteResult write_whole_file(const std::filesystem::path& file, Overwrite overwrite,
                              const ContentsWriter& contents) {
     if (overwrite == Overwrite::allowed)

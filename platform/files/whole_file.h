@@ -4,9 +4,11 @@
 // a write cut short by the end of the process leaves the temporary file, named after the
 // file and ending in ".part". Only a regular file is replaced, and a symbolic link in the
 // file's place is replaced itself, never followed.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -22,6 +24,11 @@ struct WriteResult {
 
 // Writes the contents into the stream; false when it could not write them all.
 using ContentsWriter = std::function<bool(std::FILE*)>;
+
+// Where a writer puts its bytes, a piece at a time: false when they could not all be taken.
+using ByteSink = std::function<bool(std::span<const std::uint8_t> bytes)>;
+// The stream as a sink.
+ByteSink stream_sink(std::FILE* out);
 
 // Why an existing file of this name may not be replaced, or a file of this name not made:
 // empty when there is none or it is a regular file or a symbolic link, else the reason in

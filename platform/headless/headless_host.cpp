@@ -122,7 +122,7 @@ void HeadlessHost::run(const Action& action) {
         case ActionKind::picture:
             write_file("picture", action.file, [scale = action.scale](std::FILE* out) {
                 const RgbPicture picture = scaled_picture(machine().adapter, scale);
-                return write_png_rgb(out, picture.width, picture.height, picture.rgb);
+                return write_png_rgb(stream_sink(out), picture.width, picture.height, picture.rgb);
             });
             break;
         case ActionKind::text:
@@ -177,9 +177,9 @@ bool HeadlessHost::write_shot(std::FILE* out) {
     if (adapter.height() == 0) {
         const int height = mode_height(VideoMode::vga_640x480);
         const std::vector<std::uint8_t> black(std::size_t{screen_width} * height * 3, 0);
-        return write_png_rgb(out, screen_width, height, black);
+        return write_png_rgb(stream_sink(out), screen_width, height, black);
     }
-    return write_png_rgb(out, screen_width, adapter.height(), frame_rgb(adapter));
+    return write_png_rgb(stream_sink(out), screen_width, adapter.height(), frame_rgb(adapter));
 }
 
 // A run whose shot or dump is missing cannot be judged: it ends at once, with a status of its

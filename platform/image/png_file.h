@@ -1,7 +1,6 @@
 #pragma once
 // Writing 8-bit RGB pictures as PNG.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <span>
 
@@ -9,8 +8,8 @@
 
 namespace platform {
 
-// Into the stream, row by row; false when the picture could not be written.
-bool write_png_rgb(std::FILE* out, int width, int height, std::span<const std::uint8_t> rgb);
+// Into the sink, row by row; false when the picture could not be written whole.
+bool write_png_rgb(const ByteSink& out, int width, int height, std::span<const std::uint8_t> rgb);
 
 // As a file, written whole or not at all.
 WriteResult save_png_rgb(const std::filesystem::path& file, int width, int height,

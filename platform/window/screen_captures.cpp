@@ -79,14 +79,14 @@ SavedScreenshot save_screenshot(const VgaAdapter& adapter, const std::filesystem
                                 const std::tm& local_time) {
     const std::vector<std::uint8_t> rgb = picture_rgb(adapter);
     return save_as_first_free(folder, local_time, "png", [&rgb](std::FILE* out) {
-        return write_png_rgb(out, screenshot_width, screenshot_height, rgb);
+        return write_png_rgb(stream_sink(out), screenshot_width, screenshot_height, rgb);
     });
 }
 
 SavedScreenshot save_picture(const RgbPicture& picture, const std::filesystem::path& folder,
                              const std::tm& local_time) {
     return save_as_first_free(folder, local_time, "png", [&picture](std::FILE* out) {
-        return write_png_rgb(out, picture.width, picture.height, picture.rgb);
+        return write_png_rgb(stream_sink(out), picture.width, picture.height, picture.rgb);
     });
 }
 
