@@ -67,6 +67,9 @@ const words = {
   pasteStopped: (left) => (czech
     ? `Vkládání zastavila klávesa; ${left} kláves nenapsáno.`
     : `A key stopped the paste; ${left} keys not typed.`),
+  fastest: () => (czech ? 'co nejrychleji' : 'fastest'),
+  replayPause: () => (czech ? 'Pozastavit (mezerník)' : 'Pause (Space)'),
+  replayGoOn: () => (czech ? 'Pokračovat (mezerník)' : 'Go on (Space)'),
   tapeFileTooLarge: (mib) => (czech
     ? `Soubor je větší než ${mib} MiB, víc než jakýkoli záznam: nečte se.`
     : `The file is larger than ${mib} MiB, more than any tape: it is not read.`),

@@ -12,8 +12,10 @@ import {pendingPaste, takeEvent, takePaste, takeRequests, waitFor} from './progr
 import {listenToKeys} from './keys.js';
 import {listenToTouch, showAnyKeyScreen} from './touch.js';
 import {textModeLines} from './shared_constants.js';
-import {listenForTapes, pendingTape, prepareTape, showReplaying, takeTape, tapeGiven,
-        tapeRefused} from './tapes.js';
+import {forgetSharedLink, listenForTapes, pendingTape, prepareTape, replayOver, showReplaying,
+        takeTape, tapeGiven, tapeRefused} from './tapes.js';
+import {listenToReplay, replayStatus, showReplayControls, takeReplayCommand, takeReplaySeek}
+  from './replay.js';
 
 const module = {
   preRun: [() => prepareFolder(module), () => prepareTape(module)],
@@ -37,11 +39,15 @@ const module = {
       showEnded(false);
       showPaused(false);
       forgetFontMessages();
+      // A link to the run before says nothing of this one.
+      forgetSharedLink();
     },
     fontFailed,
     fontShort,
     ended() {
       showAnyKeyScreen(false);
+      showReplayControls(false);
+      replayOver();
       showEnded(true);
     },
     // Told how far the program has come (growth steps, machine time), for whoever watches
@@ -69,7 +75,13 @@ const module = {
     takeTape,
     tapeRefused,
     tape: tapeGiven,
-    replaying: showReplaying,
+    replaying(now) {
+      showReplaying(now);
+      showReplayControls(now);
+    },
+    replayStatus,
+    takeReplayCommand,
+    takeReplaySeek,
     screenText,
     pendingPaste,
     takePaste,
@@ -85,4 +97,5 @@ listenForFonts(module);
 listenToMenu();
 listenToControls();
 listenForTapes();
+listenToReplay();
 listenForPastes();

@@ -44,6 +44,15 @@ void page_font_short(int got_bytes, int asked_bytes);
 // file, is a tape to refuse), then its text.
 int page_tape_size();
 void page_take_tape(char* into, int size);
+// The replay as it stands: machine time and the tape's length in seconds, the speed (0: as
+// fast as it goes), whether it is paused, the jump under way (live::Jump's number) and its
+// target, and whether the jump has taken long enough to show its progress.
+void page_replay_status(double position_s, double length_s, int speed, int paused, int jump,
+                        double jump_to_s, int long_jump);
+// The page's replay controls: the next command asked (live::ReplayCommand's number; negative:
+// none), and the moment asked to go to in seconds (negative: none), each taken once.
+int page_take_replay_command();
+double page_take_replay_seek();
 // The page's tape could not be read: the line (0: none) and why; the program starts afresh.
 void page_tape_refused(int line, const char* why);
 // The run so far as a tape, as the page asked; empty when the run is too long to keep, or
@@ -97,13 +106,16 @@ void PageHost::run_forever() {
         restart_asked_ = restarting_ = false;
         start_pace(live::usual_refresh_us);
         picture_ = PagePicture();
-        const std::optional<tape::Tape> replay = page_replay();
-        const std::int32_t time_of_day_cs = replay ? replay->clock_cs : local_time_of_day_cs();
+        if (replay_again_)
+            steer_as_before();
+        else
+            replay_ = page_replay();
+        const std::int32_t time_of_day_cs = replay_ ? replay_->clock_cs : local_time_of_day_cs();
         page_started(time_of_day_cs);
-        page_replaying(replay ? 1 : 0);
+        page_replaying(replay_ ? 1 : 0);
         running_ = true;
         requests_taken_ = false;
-        run_program({*this, time_of_day_cs, ".", KeepTape::yes, replay ? &*replay : nullptr});
+        run_program({*this, time_of_day_cs, ".", KeepTape::yes, replay_ ? &*replay_ : nullptr});
         while (!restart_asked_) {
             page_wait(until_woken_ms);
             take_page_events();
@@ -171,6 +183,45 @@ void PageHost::take_page_requests() {
     if (asked[2] != 0) give_tape();
     if (asked[3] != 0) page_screen_text(screen_text(machine()).c_str());
     if (asked[4] != 0) take_paste();
+    take_replay_controls();
+}
+
+void PageHost::take_replay_controls() {
+    for (int command = page_take_replay_command(); command >= 0;
+         command = page_take_replay_command()) {
+        if (running_ && replay_status()) steer_replay(static_cast<live::ReplayCommand>(command));
+    }
+    const double seek_s = page_take_replay_seek();
+    if (seek_s >= 0 && running_ && replay_status())
+        seek_replay(static_cast<Microseconds>(seek_s * microseconds_per_second));
+}
+
+void PageHost::seek_replay(Microseconds at_us) {
+    if (jump_replay_to(at_us)) return;
+    replay_again_ = true;
+    replay_again_at_us_ = at_us;
+    restart_asked_ = true;
+}
+
+// Again from the start, flat out to the moment asked, then on at the speed and paused or
+// not as before.
+void PageHost::steer_as_before() {
+    replay_again_ = false;
+    for (std::size_t i = 0;
+         i + 1 < live::replay_speeds.size() && live::replay_speeds[i] != last_replay_status_.speed;
+         ++i)
+        steer_replay(live::ReplayCommand::faster);
+    if (last_replay_status_.paused) steer_replay(live::ReplayCommand::pause_or_go_on);
+    jump_replay_to(replay_again_at_us_);
+}
+
+void PageHost::show_replay(const live::ReplayStatus& status) {
+    last_replay_status_ = status;
+    page_replay_status(static_cast<double>(status.position_us) / microseconds_per_second,
+                       static_cast<double>(status.length_us) / microseconds_per_second,
+                       status.speed, status.paused ? 1 : 0, static_cast<int>(status.jump),
+                       static_cast<double>(status.jump_to_us) / microseconds_per_second,
+                       status.long_jump ? 1 : 0);
 }
 
 // The run from its start until now, or until its end once it has ended, read back before it

@@ -9,6 +9,7 @@
 
 #include "platform/live/live_host.h"
 #include "platform/record/gif_recording.h"
+#include "platform/tape/tape.h"
 #include "platform/web/page_picture.h"
 
 namespace platform::web {
@@ -38,6 +39,12 @@ class PageHost : public live::LiveHost {
     void replay_ended() override;
     void show_paused(bool paused) override;
     void key_wait_passed(Microseconds from_us, Microseconds until_us) override;
+    void show_replay(const live::ReplayStatus& status) override;
+    // The page's replay controls: its commands, and a moment to go to; one before the
+    // replay's starts it again from the start and jumps there, steered as it was.
+    void take_replay_controls();
+    void seek_replay(Microseconds at_us);
+    void steer_as_before();
     // Takes in what the page has for the program: its events and requests.
     void take_page_input();
     void take_page_events();
@@ -56,6 +63,11 @@ class PageHost : public live::LiveHost {
     bool running_ = false;
     bool requests_taken_ = false;
     Microseconds ended_at_us_ = 0;
+    // The tape of this start, kept for a seek back, which replays it again from the start.
+    std::optional<tape::Tape> replay_;
+    bool replay_again_ = false;
+    Microseconds replay_again_at_us_ = 0;
+    live::ReplayStatus last_replay_status_;
     // Recorded from the page's button: one at a time, finished when the program ends.
     std::unique_ptr<record::GifRecording> recording_;
 };

@@ -82,6 +82,16 @@ mergeInto(LibraryManager.library, {
   page_replaying: function (replaying) {
     Module.page.replaying(replaying !== 0);
   },
+  page_replay_status: function (positionS, lengthS, speed, paused, jump, jumpToS, longJump) {
+    Module.page.replayStatus({positionS, lengthS, speed, paused: paused !== 0, jump, jumpToS,
+                              longJump: longJump !== 0});
+  },
+  page_take_replay_command: function () {
+    return Module.page.takeReplayCommand();
+  },
+  page_take_replay_seek: function () {
+    return Module.page.takeReplaySeek();
+  },
   page_screen_text: function (text) {
     Module.page.screenText(UTF8ToString(text));
   },

@@ -25,3 +25,12 @@ export const altHeld = 4;
 export const altGraphHeld = 8;
 // The largest tape any host reads: a larger one is refused before it is read whole.
 export const largestScriptBytes = 67108864;
+// The replay's commands, as the program numbers them, and the speed that stands for as fast
+// as it goes.
+export const replayPauseOrGoOn = 0;
+export const replayFaster = 1;
+export const replaySlower = 2;
+export const replayToEnd = 3;
+export const replayHandOver = 4;
+export const fastestSpeed = 0;
+export const replaySpeedSteps = 8;

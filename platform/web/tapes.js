@@ -135,6 +135,18 @@ export function showReplaying(now) {
   replaying = now;
 }
 
+// The program ended during a replay, or after it: neither the replay nor its end is news.
+export function replayOver() {
+  forget('replaying', 'replayEnded');
+  replaying = false;
+}
+
+export function forgetSharedLink() {
+  sharedLink.hidden = true;
+  sharedLink.value = '';
+  forget('tapeShared', 'linkTooLong', 'tapeTooLong', 'tapeNotReadBack');
+}
+
 // The run so far, as the program gave it for Share or Save tape; none when the run is too
 // long to keep or its tape did not read back as the run.
 export async function tapeGiven(text, notReadBack) {

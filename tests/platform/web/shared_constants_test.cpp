@@ -10,6 +10,7 @@
 
 #include "platform/failure.h"
 #include "platform/image/frame_pixels.h"
+#include "platform/live/replay_steering.h"
 #include "platform/services.h"
 #include "platform/tape/script.h"
 #include "platform/vga/display_memory.h"
@@ -40,6 +41,10 @@ std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
+std::string replay_command(live::ReplayCommand command) {
+    return std::to_string(static_cast<int>(command));
+}
+
 TEST(SharedConstants, ThePagesValuesAreTheProgramsOwn) {
     const std::string_view font = font_dos_path;
     const std::size_t separator = font.find('\\');
@@ -63,6 +68,13 @@ TEST(SharedConstants, ThePagesValuesAreTheProgramsOwn) {
         {"ctrlHeld", std::to_string(ctrl_modifier)},
         {"altHeld", std::to_string(alt_modifier)},
         {"altGraphHeld", std::to_string(alt_graph_modifier)},
+        {"replayPauseOrGoOn", replay_command(live::ReplayCommand::pause_or_go_on)},
+        {"replayFaster", replay_command(live::ReplayCommand::faster)},
+        {"replaySlower", replay_command(live::ReplayCommand::slower)},
+        {"replayToEnd", replay_command(live::ReplayCommand::to_end)},
+        {"replayHandOver", replay_command(live::ReplayCommand::hand_over)},
+        {"fastestSpeed", std::to_string(live::fastest_speed)},
+        {"replaySpeedSteps", std::to_string(live::replay_speeds.size())},
     };
     EXPECT_EQ(exported_values(TRELUNAX_SHARED_CONSTANTS_JS), expected);
 }

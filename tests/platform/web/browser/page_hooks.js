@@ -18,6 +18,9 @@ const state = {
   paused: false,          // Pause holds the program, or a tape's hold
   replaying: false,       // a tape plays into the run, until its end
   tape: null,             // the text of the last tape the program gave the page
+  replay: null,           // the replay as the program last showed it, and whether a long
+                          // jump's progress was shown in this start
+  longJumpShown: false,
   errors: [],             // what the page's scripts threw or left rejected
 };
 
@@ -70,6 +73,8 @@ watch('started', (_, timeOfDayCs) => {
   state.ended = null;
   state.paused = false;
   state.held = null;
+  state.replay = null;
+  state.longJumpShown = false;
   holdsReached = 0;
   keptAtHold = false;
 });
@@ -105,6 +110,10 @@ watch('paused', (_, paused) => {
 });
 watch('replaying', (_, replaying) => {
   state.replaying = replaying;
+});
+watch('replayStatus', (_, status) => {
+  state.replay = status;
+  if (status.longJump) state.longJumpShown = true;
 });
 watch('tape', (_, text) => {
   state.tape = text;
