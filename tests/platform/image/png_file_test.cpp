@@ -2,9 +2,8 @@
 // bytes, and a picture with no pixels or too few, are no picture written.
 #include "platform/image/png_file.h"
 
-#include <png.h>
-
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
 #include <vector>

@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/tape/tape.h"
+#include "tests/platform/live/simulated_clock.h"
 #include "tests/support/font_fixture.h"
 
 namespace platform {
@@ -27,7 +28,23 @@ constexpr int dense_keys = 20'000;
 class LoadedLiveHost : public live::LiveHost {
   public:
     LoadedLiveHost(Microseconds refresh_us, std::uint32_t seed)
-        : LiveHost(refresh_us), state_(seed) {}
+        : LiveHost(refresh_us), state_(seed) {
+        // Each look costs up to 40 µs; one in 3000 finds the process stood still for up to
+        // 0.3 s.
+        clock_.look_cost_us = [this] {
+            Microseconds cost_us = random(40);
+            if (random(3000) == 0) cost_us += random(300 * ms);
+            return cost_us;
+        };
+        // A sleep lasts until its end, rounded up to the millisecond, and a quarter of them
+        // up to 5 ms longer; one in eight comes back at once, as for an event.
+        clock_.woken_at_us = [this](Microseconds wake_us) {
+            if (random(8) == 0) return clock_.now_us();
+            Microseconds woken_us = std::max(clock_.now_us(), (wake_us + ms - 1) / ms * ms);
+            if (random(4) == 0) woken_us += random(5 * ms);
+            return woken_us;
+        };
+    }
 
     void mode_set(VideoMode) override {}
     void sound(int, float) override {}
@@ -38,26 +55,16 @@ class LoadedLiveHost : public live::LiveHost {
     std::optional<Activity> ended_in;
 
   private:
-    std::uint32_t random(std::uint32_t below) const {
+    std::uint32_t random(std::uint32_t below) {
         state_ = state_ * 1103515245u + 12345u;
         return (state_ >> 8) % below;
     }
-    // Each look costs up to 40 µs; one in 3000 finds the process stood still for up to 0.3 s.
-    Microseconds wall_us() const override {
-        wall_us_ += random(40);
-        if (random(3000) == 0) wall_us_ += random(300 * ms);
-        return wall_us_;
-    }
-    // A sleep lasts until its end, rounded up to the millisecond, and a quarter of them up to
-    // 5 ms longer; one in eight comes back at once, as for an event.
+    Microseconds wall_us() const override { return clock_.look(); }
     void wait_for_events(std::optional<Microseconds> wake_us) override {
         // Only a program waiting for a user's key may sleep until one comes: the replay's end
         // is told before.
         if (!wake_us) throw ProgramEnd{slept_for_ever};
-        if (random(8) != 0) {
-            wall_us_ = std::max(wall_us_, (*wake_us + ms - 1) / ms * ms);
-            if (random(4) == 0) wall_us_ += random(5 * ms);
-        }
+        clock_.sleep(wake_us);
         keys_taken();
     }
     bool needs_present() const override { return machine().adapter.memory().any_dirty(); }
@@ -68,8 +75,8 @@ class LoadedLiveHost : public live::LiveHost {
         throw ProgramEnd{told_the_end};
     }
 
-    mutable std::uint32_t state_;
-    mutable Microseconds wall_us_ = 0;
+    std::uint32_t state_;
+    mutable testing_support::SimulatedClock clock_;
 };
 
 // Editor mode, then keys of every kind it takes, a tenth of a millisecond apart, then Esc
