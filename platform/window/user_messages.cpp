@@ -146,7 +146,7 @@ std::string title_replaying(const live::ReplayStatus& status, TitleLanguage lang
     if (status.long_jump) {
         const Microseconds target_us = std::max<Microseconds>(1, status.jump_to_us);
         const auto percent = std::min<Microseconds>(99, status.position_us * 100 / target_us);
-        return title + (czech ? "přehrávání, skok na " : "replay jumping to ") +
+        return title + (czech ? "přehrávání, skok na " : "replay skipping to ") +
                live::replay_time_text(status.jump_to_us) + ": " + std::to_string(percent) +
                " % - Esc " + (czech ? "převzít zde" : "take over here");
     }
