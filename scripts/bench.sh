@@ -29,7 +29,7 @@ for binary in bench_main_loop bench_draw_glyphs bench_frame_pixels; do
   fi
 done
 
-echo "running the window figures (about six minutes)" >&2
+echo "running the window figures (about nine minutes)" >&2
 python3 "$root/bench/window_figures.py" --build-dir "$build_dir" --out "$work/window.json"
 
 echo "running the page figures in the browser (about eight minutes)" >&2
