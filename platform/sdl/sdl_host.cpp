@@ -140,15 +140,20 @@ std::optional<Microseconds> SdlHost::next_chore_us(Microseconds now_us) const {
     return chore_us;
 }
 
-// While Pause holds the program the title says so, under any note shown meanwhile.
-void SdlHost::show_paused(bool) {
+// While Pause holds the program, or a replayed tape's hold stands, the title says so, under
+// any note shown meanwhile.
+void SdlHost::show_paused(bool paused) {
+    hold_shown_ = paused;
     if (title_note_ends_us_ == 0) presenter_.set_title(plain_title());
 }
 
 // A recording, a tape or a replay takes the title from the keys; so does Pause, for the next
 // key only ends the hold.
 std::string SdlHost::plain_title() const {
-    if (replaying_) return window::title_replaying(replay_shown_, title_language_);
+    if (replaying_) {
+        const std::string title = window::title_replaying(replay_shown_, title_language_);
+        return hold_shown_ ? window::title_paused(title) : title;
+    }
     const bool taking = recording_.running() || tapes_.keeping();
     const std::string title = recording_.running() ? recording_.plain_title()
                               : tapes_.keeping()   ? window::title_tape()

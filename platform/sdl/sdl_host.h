@@ -132,6 +132,7 @@ class SdlHost : public live::LiveHost {
     window::RunEnd run_end_ = window::RunEnd::program_ended;
     live::ReplayStatus replay_shown_;
     std::string replay_title_;  // the replay's title last set
+    bool hold_shown_ = false;   // a Pause's hold or a replayed tape's stands
     bool output_lost_ = false;
     std::function<void(const std::string&, const std::string&)> show_message_;
     // Why the font could not be read, for the box shown once the help screen is drawn.

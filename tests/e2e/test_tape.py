@@ -21,8 +21,10 @@ MORE_CELLS = 200
 CZECH = {"ccaron": 159, "rcaron": 253}
 # Long enough for the replay's hold to be seen standing before F12 is pressed in it.
 HELD_S = 2.5
-STILL_S = 0.6
 REPLAYING_TITLE = "^TRELUNAX - replay "
+# The title while a hold stands, live or replayed: a picture standing still is no sign of
+# one, for the pattern can stand still on a loaded computer, and editor mode between keys.
+HELD_TITLE = " - PAUSED"
 RECORDING = re.compile(r"^trelunax: recording to (.*\.gif)$", re.M)
 RECORDED = re.compile(r"^trelunax: recorded (.*\.gif)$", re.M)
 KEPT = re.compile(r"^trelunax: kept the run in (.*\.tape)$", re.M)
@@ -61,18 +63,10 @@ def frames(path):
     return [(int(delay), signature) for delay, _, _, signature in shown]
 
 
-def still_for(run, span_s):
-    """Waits until the picture has stood the same for span_s, as it does while held; returns
-    it."""
-    since = [None, None]
-
-    def same_for_the_span():
-        colours = run.view().colours(False)
-        if colours != since[0]:
-            since[:] = colours, time.monotonic()
-        return colours if time.monotonic() - since[1] >= span_s else None
-
-    return wait_until(same_for_the_span, f"the picture standing for {span_s} s", run=run)
+def wait_for_the_hold(run):
+    """Waits until the title says a hold stands; returns the picture held."""
+    wait_until(lambda: run.title().endswith(HELD_TITLE), "the hold", run=run)
+    return run.view().colours(False)
 
 
 class TapeTargetTest(WindowTestCase):
@@ -138,7 +132,7 @@ class TapeTest(WindowTestCase):
         """Pause, F12 while held, Return to end the hold (the program never sees it)."""
         count = len(record_line.findall(run.messages()))
         run.key("Pause")
-        still_for(run, STILL_S)
+        wait_for_the_hold(run)
         run.key("F12")
         wait_until(lambda: len(record_line.findall(run.messages())) > count, "F12's line",
                    run=run)
@@ -206,7 +200,7 @@ class TapeTest(WindowTestCase):
         replay.focus()
         replay.key("x", "y")  # the tape's keyboard until its end: these are lost
         for line in (RECORDING, RECORDED):
-            held = still_for(replay, STILL_S)
+            held = wait_for_the_hold(replay)
             replay.key("F12")
             wait_until(lambda: line.search(replay.messages()), "F12's line", run=replay)
             wait_until(lambda: replay.view().colours(False) != held, "the hold's end",
