@@ -67,6 +67,12 @@ const words = {
   pasteStopped: (left) => (czech
     ? `Vkládání zastavila klávesa; ${left} kláves nenapsáno.`
     : `A key stopped the paste; ${left} keys not typed.`),
+  resumeOffer: (length, played) => (czech
+    ? `Neukončený běh (${length}, hraný ${played}) je uložený v tomto prohlížeči.`
+    : `A run not ended (${length} long, played ${played}) is kept in this browser.`),
+  runsForgotten: () => (czech
+    ? 'Uložené běhy jsou z tohoto prohlížeče smazané.'
+    : 'The runs kept in this browser are forgotten.'),
   fastest: () => (czech ? 'co nejrychleji' : 'fastest'),
   replayPause: () => (czech ? 'Pozastavit (mezerník)' : 'Pause (Space)'),
   replayGoOn: () => (czech ? 'Pokračovat (mezerník)' : 'Go on (Space)'),

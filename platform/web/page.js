@@ -14,6 +14,7 @@ import {listenToTouch, showAnyKeyScreen} from './touch.js';
 import {textModeLines} from './shared_constants.js';
 import {forgetSharedLink, listenForTapes, pendingTape, prepareTape, replayOver, showReplaying,
         takeTape, tapeGiven, tapeRefused} from './tapes.js';
+import {keepTape, listenForKeeping, runEnded, runStarted} from './kept_runs.js';
 import {listenToReplay, replayStatus, showReplayControls, takeReplayCommand, takeReplaySeek}
   from './replay.js';
 
@@ -41,6 +42,7 @@ const module = {
       forgetFontMessages();
       // A link to the run before says nothing of this one.
       forgetSharedLink();
+      runStarted();
     },
     fontFailed,
     fontShort,
@@ -48,6 +50,7 @@ const module = {
       showAnyKeyScreen(false);
       showReplayControls(false);
       replayOver();
+      runEnded();
       showEnded(true);
     },
     // Told how far the program has come (growth steps, machine time), for whoever watches
@@ -80,6 +83,7 @@ const module = {
       showReplayControls(now);
     },
     replayStatus,
+    keepTape,
     takeReplayCommand,
     takeReplaySeek,
     screenText,
@@ -98,4 +102,5 @@ listenToMenu();
 listenToControls();
 listenForTapes();
 listenToReplay();
+listenForKeeping();
 listenForPastes();

@@ -60,6 +60,8 @@ void page_tape_refused(int line, const char* why);
 void page_tape(const char* text, int not_read_back);
 // A tape plays into the run (1), or its end has come and the keyboard is the visitor's (0).
 void page_replaying(int replaying);
+// The run so far as a tape, for the page to keep in the browser's storage.
+void page_keep_tape(const char* text);
 // The screen as text, as the page asked.
 void page_screen_text(const char* text);
 // The text pasted: its size in bytes, then the text.
@@ -174,7 +176,7 @@ void PageHost::take_page_events() {
 }
 
 void PageHost::take_page_requests() {
-    std::array<double, 5> asked{};
+    std::array<double, 6> asked{};
     page_requests(static_cast<double>(program_passes()), static_cast<double>(machine().now_us),
                   asked.data());
     if (asked[0] != 0) restart_asked_ = true;
@@ -183,6 +185,7 @@ void PageHost::take_page_requests() {
     if (asked[2] != 0) give_tape();
     if (asked[3] != 0) page_screen_text(screen_text(machine()).c_str());
     if (asked[4] != 0) take_paste();
+    if (asked[5] != 0) keep_tape();
     take_replay_controls();
 }
 
@@ -235,6 +238,13 @@ void PageHost::give_tape() {
     const std::optional<std::string> text =
         tape::tape_text_read_back(run->until(running_ ? machine().now_us : ended_at_us_));
     page_tape(text ? text->c_str() : "", text ? 0 : 1);
+}
+
+// The run so far for the browser's storage, as it goes; nothing once it is too long to keep.
+void PageHost::keep_tape() {
+    const std::optional<tape::RunTape>& run = machine().tape;
+    if (!run || !run->whole()) return;
+    page_keep_tape(tape::tape_text(run->until(running_ ? machine().now_us : ended_at_us_)).c_str());
 }
 
 void PageHost::take_paste() {

@@ -53,6 +53,7 @@ class PageHost : public live::LiveHost {
     void observe_recording();
     void finish_recording();
     void give_tape();
+    void keep_tape();
     // The text the page has pasted, typed into editor mode.
     void take_paste();
     void paste_ended(std::size_t typed, std::size_t left) override;

@@ -34,6 +34,7 @@ mergeInto(LibraryManager.library, {
     HEAPF64[(asked >> 3) + 2] = requests.tape ? 1 : 0;
     HEAPF64[(asked >> 3) + 3] = requests.text ? 1 : 0;
     HEAPF64[(asked >> 3) + 4] = requests.paste ? 1 : 0;
+    HEAPF64[(asked >> 3) + 5] = requests.keep ? 1 : 0;
   },
   // Gives the browser its thread back for up to ms (negative: with no end), less when a key
   // or a request comes.
@@ -78,6 +79,9 @@ mergeInto(LibraryManager.library, {
   },
   page_tape: function (text, notReadBack) {
     Module.page.tape(UTF8ToString(text), notReadBack !== 0);
+  },
+  page_keep_tape: function (text) {
+    Module.page.keepTape(UTF8ToString(text));
   },
   page_replaying: function (replaying) {
     Module.page.replaying(replaying !== 0);

@@ -3,7 +3,7 @@
 const maxQueuedEvents = 256;
 
 const events = [];
-const asked = {restart: false, record: false, tape: false, text: false, paste: false};
+const asked = {restart: false, record: false, tape: false, text: false, paste: false, keep: false};
 // The text pasted last, until the program takes it.
 let pasted = '';
 // The program waiting for a key or a request, to be woken when one comes.
@@ -28,7 +28,14 @@ export function queuedEvents() {
   return events.length;
 }
 
+// Listeners told of every new start the page asks for (a new run, not a seek's replay).
+const restartListeners = [];
+export function onRestartAsked(listener) {
+  restartListeners.push(listener);
+}
+
 export function askRestart() {
+  for (const listener of restartListeners) listener();
   asked.restart = true;
   wake();
 }
@@ -41,6 +48,13 @@ export function askRecord() {
 // The run so far as a tape, which the program gives back to Module.page.tape.
 export function askTape() {
   asked.tape = true;
+  wake();
+}
+
+// The run so far to keep in the browser's storage, which the program gives back to
+// Module.page.keepTape.
+export function askKeep() {
+  asked.keep = true;
   wake();
 }
 
@@ -70,7 +84,7 @@ export function takePaste() {
 // The requests made since the last look, each taken once.
 export function takeRequests() {
   const taken = {...asked};
-  asked.restart = asked.record = asked.tape = asked.text = asked.paste = false;
+  asked.restart = asked.record = asked.tape = asked.text = asked.paste = asked.keep = false;
   return taken;
 }
 

@@ -18,7 +18,7 @@ let seekS = -1;
 // The slider is the visitor's while they drag it.
 let dragging = false;
 
-function ask(...asked) {
+export function askReplayCommand(...asked) {
   commands.push(...asked);
   wake();
 }
@@ -83,7 +83,7 @@ export function listenToReplay() {
   };
   for (const [id, asked] of Object.entries(buttons)) {
     document.getElementById(id).addEventListener('click', (event) => {
-      ask(...asked);
+      askReplayCommand(...asked);
       event.currentTarget.blur();
     });
   }

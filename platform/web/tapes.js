@@ -4,15 +4,15 @@
 import {askRestart, askTape} from './program_link.js';
 import {download, savedName} from './files.js';
 import {forget, tell} from './messages.js';
-import {largestScriptBytes} from './shared_constants.js';
+import {base64url, deflated, fromBase64url, inflated} from './packed_text.js';
+import {largestScriptBytes, replayToEnd} from './shared_constants.js';
+import {askReplayCommand} from './replay.js';
+import {offerKeptRun} from './kept_runs.js';
 
 const linkKey = '#tape=';
 // Chromium opens addresses of up to 2 MiB: a longer link is never made, as it could not be
 // opened, nor a longer fragment read.
 const longestLink = 2 * 1024 * 1024;
-// Deflate makes at most about a thousand bytes of one: a piece of the fragment this large
-// inflates to a few megabytes at most, counted before the next piece goes in.
-const inflatedPieceBytes = 4096;
 
 const sharedLink = document.getElementById('shared');
 const tapeMessages = ['replaying', 'replayEnded', 'tapeRefused', 'linkUnreadable', 'tapeTooLong',
@@ -27,59 +27,6 @@ let replaying = false;
 function say(kind, ...details) {
   forget(...tapeMessages);
   tell(kind, ...details);
-}
-
-async function deflated(text) {
-  const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-  return new Uint8Array(await new Response(stream).arrayBuffer());
-}
-
-// Inflated, up to the largest tape, a piece at a time: a stream given the whole fragment at
-// once inflates it all before it hands out any of it, and a small bomb fills the memory.
-async function inflated(bytes) {
-  const stream = new DecompressionStream('deflate-raw');
-  const writer = stream.writable.getWriter();
-  const reader = stream.readable.getReader();
-  const parts = [];
-  let size = 0;
-  let failure = null;
-  const reading = (async () => {
-    for (;;) {
-      const {done, value} = await reader.read();
-      if (done) return;
-      size += value.length;
-      if (size > largestScriptBytes) {
-        failure = new Error('it unpacks to more than any tape');
-        await reader.cancel();  // the piece being written then fails
-        return;
-      }
-      parts.push(value);
-    }
-  })().catch((error) => {
-    failure = error;
-  });
-  try {
-    for (let at = 0; at < bytes.length && failure === null; at += inflatedPieceBytes) {
-      await writer.write(bytes.subarray(at, at + inflatedPieceBytes));
-    }
-    if (failure === null) await writer.close();
-  } catch {
-    // The stream failed: the reading side says why.
-  }
-  await reading;
-  if (failure) throw failure;
-  return new TextDecoder().decode(await new Blob(parts).arrayBuffer());
-}
-
-function base64url(bytes) {
-  let binary = '';
-  for (const byte of bytes) binary += String.fromCharCode(byte);
-  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
-
-function fromBase64url(text) {
-  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 
 // The link, or null when it would be too long to open.
@@ -105,9 +52,16 @@ const linkTape = location.hash.startsWith(linkKey)
 
 export function prepareTape(module) {
   module.addRunDependency('tape');
-  linkTape.then(({text, error}) => {
-    if (error) say('linkUnreadable', error.message);
-    else pending = text;
+  linkTape.then(async ({text, error}) => {
+    if (error) {
+      say('linkUnreadable', error.message);
+    } else if (text !== null) {
+      pending = text;
+    } else {
+      // Opened with no tape: a run kept and not ended may go on, replayed to its end at once.
+      pending = await offerKeptRun();
+      if (pending !== null) askReplayCommand(replayToEnd);
+    }
   }).finally(() => module.removeRunDependency('tape'));
 }
 

@@ -137,10 +137,21 @@ export async function newPage(browser, {serviceWorker = false} = {}) {
   return page;
 }
 
-// prepare, if given, runs in the page before any of its own scripts.
+// prepare, if given, runs in the page before any of its own scripts. The runs the page keeps
+// in the browser's storage are forgotten at every load, so that one test's run is no offer
+// that holds up the next test's program, but where a test asks for them (keptRuns).
 export async function openPage({browser, site}, query = '', prepare = null, viewport = desktop,
-                               {serviceWorker = false} = {}) {
+                               {serviceWorker = false, keptRuns = false} = {}) {
   const page = await newPage(browser, {serviceWorker});
+  if (!keptRuns && engine !== 'webkit') {
+    await page.evaluateOnNewDocument(() => {
+      try {
+        localStorage.removeItem('trelunax.runs');
+      } catch {
+        // A document with no storage of its own (about:blank) keeps no runs.
+      }
+    });
+  }
   if (prepare) await page.evaluateOnNewDocument(prepare);
   const failures = [];
   const requested = [];  // every address the page asked for, wherever it points
