@@ -25,6 +25,8 @@ function assertWithin(place, viewport, what) {
 }
 
 const parts = ['screen', 'touch', 'about', 'bar', 'keys', 'share', 'menu-open', 'menu-close'];
+// The controls in the toolbar's group, beside the common ones (Save PNG's size among them).
+const grouped = ['fullscreen', 'copy-text', 'save-text', 'save-tape', 'open-tape', 'font'];
 const sideways = {...phone, width: phone.height, height: phone.width};
 const tabletSideways = {width: 1024, height: 768, isMobile: true, hasTouch: true};
 
@@ -54,6 +56,8 @@ test('a touch screen shows the picture first with the on-screen keys in view, an
     const menu = await placesOf(page, parts);
     for (const part of ['about', 'bar', 'share', 'menu-close'])
       assert.ok(menu[part], `${what}: the menu shows ${part}`);
+    const controls = await placesOf(page, grouped);
+    for (const part of grouped) assert.ok(controls[part], `${what}: the menu shows ${part}`);
     assert.ok(menu.keys, `${what}: the menu lists the keys`);
     assert.equal(menu.screen, null, `${what}: the menu takes the picture's place`);
     assert.equal(await page.$eval('#font-control', (control) => control.innerText.includes('drop')),
@@ -72,7 +76,7 @@ test('a small desktop window shows the whole picture, and the common actions fir
     const what = `${viewport.width} x ${viewport.height}`;
     const {page, failures} = await openPage(session, '', null, viewport);
     await waitFor(page, () => window.trelunax.state.passes > 0);
-    const shown = await placesOf(page, [...parts, 'fullscreen', 'save-tape', 'open-tape', 'font']);
+    const shown = await placesOf(page, [...parts, ...grouped, 'save-size']);
     assertWithin(shown.screen, viewport, `${what}: the picture`);
     const width = shown.screen.right - shown.screen.left;
     const height = shown.screen.bottom - shown.screen.top;
@@ -85,11 +89,11 @@ test('a small desktop window shows the whole picture, and the common actions fir
     const first = await page.$$eval('#bar > button, #bar > span > button', (buttons) =>
       buttons.filter((button) => button.offsetParent !== null).map((button) => button.id));
     assert.deepEqual(first, ['share', 'record', 'save', 'more-toggle'], what);
-    for (const part of ['fullscreen', 'save-tape', 'open-tape', 'font'])
-      assert.equal(shown[part], null, `${what}: ${part} waits in the group`);
+    assertWithin(shown['save-size'], viewport, `${what}: Save PNG's size beside it`);
+    for (const part of grouped) assert.equal(shown[part], null, `${what}: ${part} waits in the group`);
 
     await page.click('#more-toggle');
-    const opened = await placesOf(page, ['fullscreen', 'save-tape', 'open-tape', 'font']);
+    const opened = await placesOf(page, grouped);
     for (const [part, place] of Object.entries(opened)) assertWithin(place, viewport, `${what}: ${part}`);
     await page.click('#about');
     assert.equal((await placesOf(page, ['fullscreen'])).fullscreen, null,
