@@ -54,7 +54,7 @@ test(`${engine}: in a small window the whole picture: the opening, growth and th
 
 test(`${engine}: the page in one file from disk: the opening, growth and the help screen`, async () => {
   const tape = makeTape({keys: [[0.0796, 'Esc']], looks: [0.0004, 0.0796, 1], stop: 2});
-  const file = {url: pathToFileURL(oneFileWithHooks()).href};
+  const file = {url: pathToFileURL(oneFileWithHooks()).href, hooks: true};
   const {page, failures} = await openPage({...session, site: file}, tapeLink(tape.lines));
   await assertHoldsAsNative(page, tape, runTape(tape, shippedFont()));
   assert.deepEqual([...failures, ...await pageErrors(page)], []);

@@ -18,7 +18,7 @@ test('from disk: the opening picture, growth, Esc and the help screen as the nat
     const fileAddress = pathToFileURL(oneFileWithHooks()).href;
     // The opening, 200 growth steps in, and the help screen from an Esc read then.
     const tape = makeTape({keys: [[0.0796, 'Esc']], looks: [0.0004, 0.0796, 1], stop: 2});
-    const {page, failures, requested} = await openPage({browser, site: {url: fileAddress}},
+    const {page, failures, requested} = await openPage({browser, site: {url: fileAddress, hooks: true}},
                                                        tapeLink(tape.lines));
     await assertHoldsAsNative(page, tape, runTape(tape, shippedFont()));
     assert.ok(requested.length > 0);

@@ -87,7 +87,7 @@ export async function serveSite({missing = [], extra = {}, hooks = true} = {}) {
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {url: `http://127.0.0.1:${server.address().port}/`, requests,
+  return {url: `http://127.0.0.1:${server.address().port}/`, requests, hooks,
           close: () => new Promise((resolve) => server.close(resolve))};
 }
 
@@ -139,7 +139,9 @@ export async function newPage(browser, {serviceWorker = false} = {}) {
 
 // prepare, if given, runs in the page before any of its own scripts. The runs the page keeps
 // in the browser's storage are forgotten at every load, so that one test's run is no offer
-// that holds up the next test's program, but where a test asks for them (keptRuns).
+// that holds up the next test's program, but where a test asks for them (keptRuns). A site
+// with hooks (site.hooks) is looked at only once they are there: a driver may give the page
+// back before its scripts have run.
 export async function openPage({browser, site}, query = '', prepare = null, viewport = desktop,
                                {serviceWorker = false, keptRuns = false} = {}) {
   const page = await newPage(browser, {serviceWorker});
@@ -163,6 +165,7 @@ export async function openPage({browser, site}, query = '', prepare = null, view
   }
   await page.setViewport(viewport);
   await page.goto(site.url + query);
+  if (site.hooks) await waitFor(page, () => window.trelunax !== undefined);
   return {page, failures, requested};
 }
 

@@ -94,8 +94,10 @@ class WebDriverPage {
     return command(this.session, method, address, body);
   }
 
-  goto(url) {
-    return this.call('POST', '/url', {url});
+  // Done once the page has loaded, as puppeteer's is: the driver may answer sooner.
+  async goto(url) {
+    await this.call('POST', '/url', {url});
+    await this.waitForFunction(() => document.readyState === 'complete');
   }
 
   // The function runs in the page with the arguments given; a promise it returns is awaited.
