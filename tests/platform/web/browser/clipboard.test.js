@@ -222,7 +222,7 @@ test('5,000 characters pasted with Ctrl+V into editor mode: every cell as typing
   await page.close();
 });
 
-test('the browser\'s menu on the picture is a text field\'s, whose Paste types into editor mode, as does the typing field\'s on a touch screen; outside editor mode the page says where pastes go',
+test('the browser\'s menu on the picture is a text field\'s, whose Paste types into editor mode, as does the typing field\'s on a touch screen, the code field keeping a paste of its own; outside editor mode the page says where pastes go',
      async () => {
   const text = 'Dobrý den, €!\r\nŘádek\tdva\nkůň';
   for (const [what, viewport] of [['the menu on the picture', desktop], ['the typing field', phone]]) {
@@ -262,7 +262,16 @@ test('the browser\'s menu on the picture is a text field\'s, whose Paste types i
     assert.equal(left.value, '', `${what}: the text went to the program, not into the field`);
     if (pasteInto === 'paste-target') assert.equal(left.shown, false, 'the paste target goes');
 
-    if (what === 'the menu on the picture') {
+    if (what === 'the typing field') {
+      // The code field takes a code pasted into it as its own digits.
+      await page.tap('#code-key');
+      await browserPaste(page, '219');
+      assert.equal(await page.$eval('#code', (field) => field.value), '219');
+      await page.keyboard.press('Enter');
+      await waitFor(page, () => window.trelunax.queuedEvents() === 0);
+      const keys = (await sharedTape(page)).split('\n').filter((line) => / key /.test(line));
+      assert.equal(keys.at(-1).split(' key ')[1], 'code:219');
+    } else {
       // Esc leaves editor mode; a paste while the pattern grows types nothing.
       await page.keyboard.press('Escape');
       await browserPaste(page, text);
