@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {assertComesToShow, canvasRgb, differingPixels, openPage, phone, runHeadless,
-        sharedSession, shippedFont, sleep, tapeLink, waitFor} from './page_session.js';
+import {assertComesToShow, openPage, phone, runHeadless, sharedSession, shippedFont, sleep,
+        tapeLink, waitFor} from './page_session.js';
 
 const session = sharedSession();
 
@@ -48,41 +48,47 @@ async function openReplay() {
 }
 
 test('pause, the speeds by steps, and jumps to a moment, forward and back, each picture the headless replay\'s there', async () => {
-  const {page, failures} = await openReplay();
-  assert.equal(await page.$eval('#replay', (bar) => bar.hidden), false, 'the controls show');
+  // The headless run first: on a loaded computer it took seconds, which the replay played on.
   const looks = [9, 25, 4];
   const native = runHeadless([...tape.filter((line) => !line.startsWith('stop')),
                               ...[...looks].sort((a, b) => a - b).map((at) => `at ${at} shot at${at}.png`),
                               'stop 40'], {font: shippedFont()});
+  const {page, failures} = await openReplay();
+  assert.equal(await page.$eval('#replay', (bar) => bar.hidden), false, 'the controls show');
 
   await click(page, 'replay-pause');
   await waitFor(page, () => window.trelunax.state.replay.paused);
   const pausedS = (await replayStatus(page)).positionS;
   await sleep(400);
   assert.equal((await replayStatus(page)).positionS, pausedS, 'paused, machine time stands');
-  assert.match(await page.$eval('#replay-time', (label) => label.textContent), /^0:00 \/ 0:40 ×1$/);
-
-  // Faster by steps, slower by one, then as fast as it goes; the keys steer the same player.
-  const speeds = [];
-  for (const id of ['replay-faster', 'replay-faster', 'replay-slower', 'replay-fastest']) {
-    await click(page, id);
-    await sleep(50);
-    speeds.push((await replayStatus(page)).speed);
-  }
-  assert.deepEqual(speeds, [2, 4, 2, 0]);
-  await page.keyboard.press('ArrowLeft');
-  await waitFor(page, () => window.trelunax.state.replay.speed === 64);
+  const pausedText = `0:${String(Math.floor(pausedS)).padStart(2, '0')}`;
+  assert.equal(await page.$eval('#replay-time', (label) => label.textContent), `${pausedText} / 0:40 ×1`);
+  // The keys steer the same player: Space goes on and pauses, at ×1, where the tape lasts.
   await page.keyboard.press('Space');
   await waitFor(page, () => !window.trelunax.state.replay.paused);
   await page.keyboard.press('Space');
   await waitFor(page, () => window.trelunax.state.replay.paused);
 
+  // Faster by steps, slower by one, then as fast as it goes, and a key one slower: each step
+  // waited for, since the player takes a command at the program's next service call.
+  for (const [id, speed] of [['replay-faster', 2], ['replay-faster', 4], ['replay-slower', 2],
+                             ['replay-fastest', 0]]) {
+    await click(page, id);
+    await waitFor(page, (want) => window.trelunax.state.replay.speed === want, speed);
+  }
+  await page.keyboard.press('ArrowLeft');
+  await waitFor(page, () => window.trelunax.state.replay.speed === 64);
+  assert.equal((await replayStatus(page)).paused, true, 'the speeds change a pause keeps');
+
   // Forward from here, back (from the start again), and forward once more: paused at each.
+  const fromS = (await replayStatus(page)).positionS;
+  assert.ok(fromS < looks[0], `the first jump is forward, from ${fromS} s`);
   const startsBefore = await page.evaluate(() => window.trelunax.state.starts);
   for (const at of [9, 25, 4]) {
     await seek(page, at);
     await pausedAt(page, at);
-    assert.equal(differingPixels(await canvasRgb(page), native.shot(`at${at}.png`)), 0, `at ${at} s`);
+    // The jump's picture is painted at the display refresh after it.
+    await assertComesToShow(page, native.shot(`at${at}.png`), `at ${at} s`);
   }
   assert.equal(await page.evaluate(() => window.trelunax.state.starts), startsBefore + 1,
                'the jump back replayed from the start');
