@@ -328,11 +328,6 @@ void SdlHost::paste_ended(std::size_t typed, std::size_t left) {
     tell(window::paste_ended_note(typed, left));
 }
 
-void SdlHost::tell(const window::PasteNote& note) {
-    window::say(stderr, note.line + "\n");
-    show_title_note(note.title);
-}
-
 void SdlHost::toggle_recording() {
     const std::filesystem::path folder = capture_folder();
     tell(recording_.toggle(machine().adapter, machine().now_us, folder, local_time_now()));

@@ -88,7 +88,6 @@ class SdlHost : public live::LiveHost {
     // mode.
     void paste_now(char* text);
     void paste_ended(std::size_t typed, std::size_t left) override;
-    void tell(const window::PasteNote& note);
     void told_saved(const window::SavedScreenshot& saved, const std::filesystem::path& folder);
     // The window's title while no note is shown in it.
     std::string plain_title() const;

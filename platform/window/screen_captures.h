@@ -15,6 +15,7 @@
 #include "platform/machine_time.h"
 #include "platform/record/gif_recording.h"
 #include "platform/vga/vga_adapter.h"
+#include "platform/window/user_messages.h"
 
 namespace platform::window {
 
@@ -39,14 +40,6 @@ SavedScreenshot save_picture(const RgbPicture& picture, const std::filesystem::p
                              const std::tm& local_time);
 SavedScreenshot save_text(const std::string& text, const std::filesystem::path& folder,
                           const std::tm& local_time);
-
-// A recording's news for the user comes back as a note: a line for the terminal and the
-// window's title.
-struct UserNote {
-    std::string line;
-    bool failure;  // something was not done; every line goes to standard error alike
-    std::string title;
-};
 
 class WindowRecording {
   public:

@@ -197,34 +197,35 @@ std::string left_out_part(std::size_t left_out, const std::string& named) {
 
 }  // namespace
 
-PasteNote paste_typing_note(std::size_t keys, std::size_t left_out, const std::string& named) {
+UserNote paste_typing_note(std::size_t keys, std::size_t left_out, const std::string& named) {
     return {"trelunax: pasting " + std::to_string(keys) + " keys into editor mode" +
                 left_out_part(left_out, named),
+            false,
             std::string(window_title) + " - pasting (any key stops it)" +
                 (left_out ? ", " + std::to_string(left_out) + " left out" : "")};
 }
 
-PasteNote paste_not_in_editor_note() {
-    return {"trelunax: pastes go into editor mode: Enter, then paste",
+UserNote paste_not_in_editor_note() {
+    return {"trelunax: pastes go into editor mode: Enter, then paste", false,
             std::string(window_title) + " - editor mode takes pastes (Enter)"};
 }
 
-PasteNote paste_while_replaying_note() {
-    return {"trelunax: no paste while the replay has the keyboard",
+UserNote paste_while_replaying_note() {
+    return {"trelunax: no paste while the replay has the keyboard", false,
             std::string(window_title) + " - no paste while replaying"};
 }
 
-PasteNote paste_nothing_to_type_note(std::size_t left_out, const std::string& named) {
-    return {"trelunax: nothing to paste" + left_out_part(left_out, named),
+UserNote paste_nothing_to_type_note(std::size_t left_out, const std::string& named) {
+    return {"trelunax: nothing to paste" + left_out_part(left_out, named), false,
             std::string(window_title) + " - nothing to paste"};
 }
 
-PasteNote paste_ended_note(std::size_t typed, std::size_t left) {
+UserNote paste_ended_note(std::size_t typed, std::size_t left) {
     if (left == 0)
-        return {"trelunax: pasted " + std::to_string(typed) + " keys",
+        return {"trelunax: pasted " + std::to_string(typed) + " keys", false,
                 std::string(window_title) + " - pasted"};
     return {"trelunax: the paste stopped at a key, " + std::to_string(left) + " keys not typed",
-            std::string(window_title) + " - paste stopped"};
+            false, std::string(window_title) + " - paste stopped"};
 }
 
 }  // namespace platform::window

@@ -14,6 +14,14 @@ namespace platform::window {
 
 inline constexpr const char* window_title = "TRELUNAX";
 
+// News for the user, of a recording, a tape, a replay or a paste: a line for the terminal and
+// the window's title.
+struct UserNote {
+    std::string line;
+    bool failure;  // something was not done; every line goes to standard error alike
+    std::string title;
+};
+
 // The language of the title's keys: the user's own where it is Czech, else English.
 enum class TitleLanguage { english, czech };
 
@@ -74,14 +82,10 @@ std::string title_text_not_saved();
 
 // What became of a paste: its start (the keys it types, the characters left out, named), and
 // its end (the keys a key pressed left untyped).
-struct PasteNote {
-    std::string line;
-    std::string title;
-};
-PasteNote paste_typing_note(std::size_t keys, std::size_t left_out, const std::string& named);
-PasteNote paste_not_in_editor_note();
-PasteNote paste_while_replaying_note();
-PasteNote paste_nothing_to_type_note(std::size_t left_out, const std::string& named);
-PasteNote paste_ended_note(std::size_t typed, std::size_t left);
+UserNote paste_typing_note(std::size_t keys, std::size_t left_out, const std::string& named);
+UserNote paste_not_in_editor_note();
+UserNote paste_while_replaying_note();
+UserNote paste_nothing_to_type_note(std::size_t left_out, const std::string& named);
+UserNote paste_ended_note(std::size_t typed, std::size_t left);
 
 }  // namespace platform::window
