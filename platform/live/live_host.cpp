@@ -225,8 +225,7 @@ void LiveHost::tape_held(Microseconds held_us) {
     if (steering_begun_ && steering_.unpaced()) return;
     show_paused(true);
     if (needs_present()) present();
-    const int speed = steering_begun_ ? steering_.speed() : 1;
-    const Microseconds until_us = wall_us() + held_us / speed;
+    const Microseconds until_us = wall_us() + held_us / paced_speed();
     const unsigned changes = steering_changes_;
     for (Microseconds now_us = wall_us(); now_us < until_us; now_us = wall_us()) {
         if (now_us >= next_refresh_us_) refresh(now_us);
@@ -238,32 +237,34 @@ void LiveHost::tape_held(Microseconds held_us) {
 }
 
 void LiveHost::tone(int frequency_hz, float duration_ticks) {
-    if (!steering_begun_) {
-        sound(frequency_hz, duration_ticks);
-        return;
-    }
-    if (steering_.unpaced()) return;
-    sound(frequency_hz, duration_ticks / static_cast<float>(steering_.speed()));
+    if (steering_begun_ && steering_.unpaced()) return;
+    sound(frequency_hz, duration_ticks / static_cast<float>(paced_speed()));
+}
+
+// Flat out nothing waits for the paced clock, which then runs as the wall clock does.
+int LiveHost::paced_speed() const {
+    return steering_begun_ && steering_.speed() != fastest_speed ? steering_.speed() : 1;
 }
 
 Microseconds LiveHost::paced_us(Microseconds wall_us) const {
-    const int speed = steering_begun_ ? steering_.speed() : 1;
-    return paced_base_us_ + (wall_us - wall_base_us_) * (speed == fastest_speed ? 1 : speed);
+    return paced_base_us_ + (wall_us - wall_base_us_) * paced_speed();
 }
 
 Microseconds LiveHost::wall_for_paced_us(Microseconds paced_us) const {
-    const int speed = steering_begun_ && steering_.speed() != fastest_speed ? steering_.speed() : 1;
+    const int speed = paced_speed();
     return wall_base_us_ + (paced_us - paced_base_us_ + speed - 1) / speed;
+}
+
+void LiveHost::rebase_paced_clock(Microseconds now_us) {
+    paced_base_us_ = paced_us(now_us);
+    wall_base_us_ = now_us;
 }
 
 void LiveHost::steer_replay(ReplayCommand command) {
     const bool before_the_run = !steering_begun_;
     if (command == ReplayCommand::to_end && steering_.jump() != Jump::to_end)
         jump_started_us_ = wall_us();
-    // The paced clock so far at the old speed.
-    const Microseconds now_us = wall_us();
-    paced_base_us_ = paced_us(now_us);
-    wall_base_us_ = now_us;
+    rebase_paced_clock(wall_us());
     steering_.steer(command);
     if (before_the_run) return;
     steered();
@@ -293,9 +294,7 @@ std::optional<ReplayStatus> LiveHost::replay_status() const {
 // Every wait under way ends, and the machine is due where it stands, on the paced clock.
 void LiveHost::steered() {
     ++steering_changes_;
-    const Microseconds now_us = wall_us();
-    paced_base_us_ = paced_us(now_us);
-    wall_base_us_ = now_us;
+    rebase_paced_clock(wall_us());
     pacer_.tie(machine().now_us, paced_base_us_);
     clock_reads_ = ClockReads();
     next_unpaced_look_us_ = 0;
@@ -338,9 +337,7 @@ void LiveHost::begin_steering() {
 // shown the replay as it ended, at its end or before it.
 void LiveHost::end_steering() {
     show_replay(*replay_status());
-    const Microseconds now_us = wall_us();
-    paced_base_us_ = paced_us(now_us);
-    wall_base_us_ = now_us;
+    rebase_paced_clock(wall_us());
     steering_ = ReplaySteering();
     steering_begun_ = false;
     ++steering_changes_;

@@ -123,6 +123,11 @@ class LiveHost : public Host {
     // when no tape plays). The pacer keeps machine time to it.
     Microseconds paced_us(Microseconds wall_us) const;
     Microseconds wall_for_paced_us(Microseconds paced_us) const;
+    // How many times faster than the wall clock the paced clock runs.
+    int paced_speed() const;
+    // The paced clock so far, at the speed until now, becomes its base: a new speed counts
+    // from here.
+    void rebase_paced_clock(Microseconds now_us);
     // The replay was steered: the paced clock goes on from here at the new speed, and the
     // machine is due now where it stands.
     void steered();
