@@ -6,6 +6,7 @@
 import {askKeep, onRestartAsked} from './program_link.js';
 import {deflated, fromBase64url, inflated, base64url} from './packed_text.js';
 import {tell, word} from './messages.js';
+import {timeText} from './replay.js';
 
 const storageKey = 'trelunax.runs';
 const mostRuns = 5;
@@ -79,11 +80,6 @@ export function runEnded() {
   running = false;
   newRunNext = true;
   if (currentId !== null) update(currentId, {ended: true});
-}
-
-function timeText(seconds) {
-  const whole = Math.max(0, Math.floor(seconds));
-  return `${Math.floor(whole / 60)}:${String(whole % 60).padStart(2, '0')}`;
 }
 
 // The newest run not ended: offered before the program starts. Resolves to its tape to

@@ -34,7 +34,7 @@ export function takeReplaySeek() {
 }
 
 // A moment as a player shows it: 0:07, 12:34, 1:02:03.
-function timeText(seconds) {
+export function timeText(seconds) {
   const whole = Math.max(0, Math.floor(seconds));
   const two = (n) => String(n).padStart(2, '0');
   const hours = Math.floor(whole / 3600);
