@@ -35,6 +35,13 @@ struct GivenArguments {
     std::vector<std::string> operands;
 };
 
+// What a command line asks for: a run, or only the answer to --help or --version.
+enum class Request { run, usage, version };
+// --help and --version given together, in either order, ask for the usage.
+inline Request request_with(Request so_far, Request asked) {
+    return so_far == Request::usage ? so_far : asked;
+}
+
 class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };

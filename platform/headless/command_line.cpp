@@ -31,10 +31,9 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
                 command.folder = path_from_utf8(value);
                 break;
             case help:
-                command.request = Request::usage;
-                break;
             case version:
-                if (command.request == Request::run) command.request = Request::version;
+                command.request = request_with(command.request,
+                                               option == help ? Request::usage : Request::version);
                 break;
         }
     }

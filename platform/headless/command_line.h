@@ -9,8 +9,6 @@
 
 namespace platform::headless {
 
-enum class Request { run, usage, version };
-
 struct CommandLine {
     Request request = Request::run;
     // "-": standard input.

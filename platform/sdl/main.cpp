@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
         say(stderr, platform::usage_error_line("trelunax", error.what()) + "\n");
         return usage_error_status;
     }
-    if (command.request == Request::usage)
+    if (command.request == platform::Request::usage)
         return platform::print_answer("trelunax", usage_text()) ? 0 : cannot_start_status;
-    if (command.request == Request::version)
+    if (command.request == platform::Request::version)
         return platform::print_answer("trelunax",
                                       "trelunax " + std::string(platform::program_version) + "\n")
                    ? 0

@@ -106,10 +106,9 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
                     option == fullscreen ? WindowStart::fullscreen : WindowStart::windowed;
                 break;
             case help:
-                command.request = Request::usage;
-                break;
             case version:
-                if (command.request == Request::run) command.request = Request::version;
+                command.request = request_with(command.request,
+                                               option == help ? Request::usage : Request::version);
                 break;
         }
     }

@@ -10,8 +10,6 @@
 
 namespace platform::window {
 
-enum class Request { run, usage, version };
-
 // --at: a moment of the tape, or its end.
 struct ReplayMoment {
     bool end = false;
