@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/keyboard/key_names.h"
+#include "platform/tape/packed_tape.h"
 #include "platform/tape/script_messages.h"
 #include "platform/tape/script_words.h"
 #include "platform/tape/tape.h"
@@ -183,11 +184,16 @@ class ScriptReader {
 
 }  // namespace
 
+// A packed tape is read as the plain tape it stands for.
 Script read_script(std::string_view text) {
+    if (const std::optional<std::string> plain = unpacked_tape_text(text))
+        return ScriptReader(Reading::any_script).read(*plain);
     return ScriptReader(Reading::any_script).read(text);
 }
 
 Tape read_tape(std::string_view text) {
+    if (const std::optional<std::string> plain = unpacked_tape_text(text))
+        return ScriptReader(Reading::only_a_tape).read_tape(*plain);
     return ScriptReader(Reading::only_a_tape).read_tape(text);
 }
 

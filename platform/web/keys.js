@@ -53,6 +53,12 @@ export function keyReleased(event) {
   queueEvent({kind: keyUp, code: event.code, character: 0, modifiers: modifiers(event)});
 }
 
+// The Share link's field has the browser's keys (Ctrl+C, the arrows, selecting): the program
+// gets none of them.
+function inLinkField(event) {
+  return event.target instanceof Element && event.target.id === 'shared';
+}
+
 // A key that composes a character (a phone's keyboard, an input method) is the typing
 // field's, which hands on the characters it makes.
 function composing(event) {
@@ -61,12 +67,12 @@ function composing(event) {
 
 export function listenToKeys() {
   window.addEventListener('keydown', (event) => {
-    if (browserKey(event) || composing(event)) return;
+    if (browserKey(event) || composing(event) || inLinkField(event)) return;
     event.preventDefault();
     keyPressed(event);
   });
   window.addEventListener('keyup', (event) => {
-    if (browserKey(event) || composing(event)) return;
+    if (browserKey(event) || composing(event) || inLinkField(event)) return;
     event.preventDefault();
     keyReleased(event);
   });

@@ -41,6 +41,18 @@ const words = {
   tapeNotReadBack: () => (czech
     ? 'Zapsaný záznam se nepřečte jako tentýž běh, a tak není k dispozici: je to chyba programu.'
     : 'The tape written does not read back as the run, so there is none: a fault of TRELUNAX.'),
+  linkTooLongToSend: (length, most) => (czech
+    ? `Odkaz by měl ${length} znaků, víc než ${most}, které některé chatovací programy ještě nezkrátí: pošlete raději soubor se záznamem.`
+    : `The link would be ${length} characters long, more than the ${most} some chat programs keep whole: send the tape file instead.`),
+  linkCopied: () => (czech
+    ? 'Zkopírováno: odkaz výše přehraje dosavadní běh.'
+    : 'Copied: the link above replays the run so far.'),
+  linkOnlyHere: () => (czech
+    ? 'Stránka je otevřená z disku, tento odkaz proto funguje jen na tomto počítači; jinam pošlete soubor se záznamem:'
+    : 'The page was opened from disk, so this link works only on this computer; to send the run elsewhere, send the tape file:'),
+  linkOnlyHereCopied: () => (czech
+    ? 'Zkopírováno. Stránka je otevřená z disku, odkaz výše proto funguje jen na tomto počítači; jinam pošlete soubor se záznamem:'
+    : 'Copied. The page was opened from disk, so the link above works only on this computer; to send the run elsewhere, send the tape file:'),
   tapeShared: () => (czech
     ? 'Tento odkaz přehraje dosavadní běh:'
     : 'This link replays the run so far:'),

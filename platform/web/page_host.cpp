@@ -12,6 +12,7 @@
 #include "platform/program.h"
 #include "platform/services.h"
 #include "platform/services/screen_text.h"
+#include "platform/tape/packed_tape.h"
 #include "platform/tape/tape.h"
 #include "platform/wall_clock.h"
 #include "platform/web/page_keys.h"
@@ -56,8 +57,8 @@ double page_take_replay_seek();
 // The page's tape could not be read: the line (0: none) and why; the program starts afresh.
 void page_tape_refused(int line, const char* why);
 // The run so far as a tape, as the page asked; empty when the run is too long to keep, or
-// when the tape written did not read back as the run (not_read_back 1).
-void page_tape(const char* text, int not_read_back);
+// when the tape written did not read back as the run (not_read_back 1); packed too, for a link.
+void page_tape(const char* text, int not_read_back, const char* packed);
 // A tape plays into the run (1), or its end has come and the keyboard is the visitor's (0).
 void page_replaying(int replaying);
 // The run so far as a tape, for the page to keep in the browser's storage.
@@ -232,12 +233,16 @@ void PageHost::show_replay(const live::ReplayStatus& status) {
 void PageHost::give_tape() {
     const std::optional<tape::RunTape>& run = machine().tape;
     if (!run || !run->whole()) {
-        page_tape("", 0);
+        page_tape("", 0, "");
         return;
     }
-    const std::optional<std::string> text =
-        tape::tape_text_read_back(run->until(running_ ? machine().now_us : ended_at_us_));
-    page_tape(text ? text->c_str() : "", text ? 0 : 1);
+    const tape::Tape tape = run->until(running_ ? machine().now_us : ended_at_us_);
+    const std::optional<std::string> text = tape::tape_text_read_back(tape);
+    if (!text) {
+        page_tape("", 1, "");
+        return;
+    }
+    page_tape(text->c_str(), 0, tape::packed_tape_text(tape).c_str());
 }
 
 // The run so far for the browser's storage, as it goes; nothing once it is too long to keep.

@@ -77,8 +77,8 @@ mergeInto(LibraryManager.library, {
   page_tape_refused: function (line, why) {
     Module.page.tapeRefused(line, UTF8ToString(why));
   },
-  page_tape: function (text, notReadBack) {
-    Module.page.tape(UTF8ToString(text), notReadBack !== 0);
+  page_tape: function (text, notReadBack, packed) {
+    Module.page.tape(UTF8ToString(text), notReadBack !== 0, UTF8ToString(packed));
   },
   page_keep_tape: function (text) {
     Module.page.keepTape(UTF8ToString(text));

@@ -1,6 +1,7 @@
 // Tapes on the page: the run so far as a Share link or a saved file, and a tape to replay,
 // from a link opened or a file chosen, handed to the program when it next starts. A link
-// holds its tape in its fragment, deflated and in base64url, the comment lines left out.
+// holds its tape in its fragment, packed (packed_tape.h), deflated and in base64url; a link
+// made before tapes were packed holds the plain tape, which reads as ever.
 import {askRestart, askTape} from './program_link.js';
 import {download, savedName} from './files.js';
 import {forget, tell} from './messages.js';
@@ -14,9 +15,14 @@ const linkKey = '#tape=';
 // opened, nor a longer fragment read.
 const longestLink = 2 * 1024 * 1024;
 
+// Some chat programs cut a link at about 4 KB: a longer one is not offered.
+const longestSentLink = 4000;
+
 const sharedLink = document.getElementById('shared');
+const tapeFileButton = document.getElementById('shared-file');
 const tapeMessages = ['replaying', 'replayEnded', 'tapeRefused', 'linkUnreadable', 'tapeTooLong',
-                      'linkTooLong', 'tapeNotReadBack', 'tapeShared', 'tapeFileUnreadable',
+                      'linkTooLong', 'linkTooLongToSend', 'linkCopied', 'linkOnlyHere',
+                      'linkOnlyHereCopied', 'tapeNotReadBack', 'tapeShared', 'tapeFileUnreadable',
                       'tapeFileTooLarge'];
 
 let pending = null;  // the text of a tape for the next start
@@ -29,13 +35,11 @@ function say(kind, ...details) {
   tell(kind, ...details);
 }
 
-// The link, or null when it would be too long to open.
-export async function linkOf(tape) {
-  const lines = tape.split('\n').filter((line) => !line.startsWith('#'));
+// The link to a packed tape (every host's reader takes one as the tape it stands for).
+export async function linkOf(packedTape) {
   const url = new URL(location.href);
   url.hash = '';
-  const link = url.href + linkKey + base64url(await deflated(lines.join('\n')));
-  return link.length <= longestLink ? link : null;
+  return url.href + linkKey + base64url(await deflated(packedTape));
 }
 
 async function tapeOfFragment(fragment) {
@@ -98,30 +102,64 @@ export function replayOver() {
 export function forgetSharedLink() {
   sharedLink.hidden = true;
   sharedLink.value = '';
-  forget('tapeShared', 'linkTooLong', 'tapeTooLong', 'tapeNotReadBack');
+  tapeFileButton.hidden = true;
+  forget('tapeShared', 'linkTooLong', 'linkTooLongToSend', 'linkCopied', 'linkOnlyHere',
+         'linkOnlyHereCopied', 'tapeTooLong', 'tapeNotReadBack');
 }
 
-// The run so far, as the program gave it for Share or Save tape; none when the run is too
-// long to keep or its tape did not read back as the run.
-export async function tapeGiven(text, notReadBack) {
+// The run so far, as the program gave it for Share or Save tape, plain and packed; none when
+// the run is too long to keep or its tape did not read back as the run.
+export async function tapeGiven(text, notReadBack, packed) {
   const purpose = wanted.shift();
   if (!text) {
     say(notReadBack ? 'tapeNotReadBack' : 'tapeTooLong');
     return;
   }
   if (purpose === 'share') {
-    const link = await linkOf(text);
-    if (link === null) {
-      say('linkTooLong');
-      return;
-    }
-    sharedLink.value = link;
-    sharedLink.hidden = false;
-    sharedLink.select();
-    say('tapeShared');
-    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
+    await share(text, await linkOf(packed));
   } else {
-    download(new Blob([text], {type: 'text/plain'}), savedName('.tape'));
+    saveTape(text);
+  }
+}
+
+function saveTape(text) {
+  download(new Blob([text], {type: 'text/plain'}), savedName('.tape'));
+}
+
+// The tape file offered in a link's place, for the run of this link.
+function offerTapeFile(text) {
+  tapeFileButton.onclick = () => saveTape(text);
+  tapeFileButton.hidden = false;
+}
+
+// A link a chat program keeps whole is shown and copied (and on a phone given to the system's
+// share sheet, where the browser has one); a longer one is not offered, the tape file is. A
+// page opened from disk makes links that open only on this computer: the tape file goes
+// beside.
+async function share(text, link) {
+  if (link.length > longestLink) {
+    say('linkTooLong');
+    offerTapeFile(text);
+    return;
+  }
+  if (link.length > longestSentLink) {
+    say('linkTooLongToSend', link.length, longestSentLink);
+    offerTapeFile(text);
+    return;
+  }
+  sharedLink.value = link;
+  sharedLink.hidden = false;
+  sharedLink.select();
+  const fromDisk = location.protocol === 'file:';
+  if (fromDisk) offerTapeFile(text);
+  say(fromDisk ? 'linkOnlyHere' : 'tapeShared');
+  if (navigator.clipboard) {
+    navigator.clipboard.writeText(link).then(() => {
+      if (sharedLink.value === link) say(fromDisk ? 'linkOnlyHereCopied' : 'linkCopied');
+    }, () => {});
+  }
+  if (!fromDisk && navigator.share && matchMedia('(pointer: coarse)').matches) {
+    navigator.share({title: document.title, url: link}).catch(() => {});
   }
 }
 

@@ -18,6 +18,7 @@ const state = {
   paused: false,          // Pause holds the program, or a tape's hold
   replaying: false,       // a tape plays into the run, until its end
   tape: null,             // the text of the last tape the program gave the page
+  packedTape: null,       // and the same packed, for a link
   replay: null,           // the replay as the program last showed it, and whether a long
                           // jump's progress was shown in this start
   longJumpShown: false,
@@ -115,8 +116,9 @@ watch('replayStatus', (_, status) => {
   state.replay = status;
   if (status.longJump) state.longJumpShown = true;
 });
-watch('tape', (_, text) => {
+watch('tape', (_, text, notReadBack, packed) => {
   state.tape = text;
+  state.packedTape = packed;
 });
 watch('gifStart', () => {
   state.recording = true;
