@@ -159,3 +159,18 @@ test('on a phone the controls stand in view under the picture, the menu shut, an
   assert.deepEqual(failures, []);
   await page.close();
 });
+
+test('a long jump shows its progress as a bar, gone once it has come', async () => {
+  // An hour of growth takes seconds even flat out.
+  const hour = ['tape 1', 'clock 12:00:00.00', 'at 1 key -', 'stop 3600'];
+  const {page, failures} = await openPage(session, tapeLink(hour));
+  await waitFor(page, () => window.trelunax.state.replay !== null);
+  await page.keyboard.press('End');
+  await waitFor(page, () => !document.getElementById('replay-progress').hidden);
+  const {value, max} = await page.$eval('#replay-progress', (bar) => ({value: bar.value, max: bar.max}));
+  assert.ok(max === 3600 && value > 0 && value < max, `${value} of ${max}`);
+  await waitFor(page, () => !window.trelunax.state.replaying, null, 120000);
+  assert.equal(await page.$eval('#replay-progress', (bar) => bar.hidden), true);
+  assert.deepEqual(failures, []);
+  await page.close();
+});
