@@ -53,10 +53,11 @@ export function keyReleased(event) {
   queueEvent({kind: keyUp, code: event.code, character: 0, modifiers: modifiers(event)});
 }
 
-// The Share link's field has the browser's keys (Ctrl+C, the arrows, selecting): the program
-// gets none of them.
+// In the Share link's field, which has the focus once the link is made, Ctrl with a key is
+// the browser's (Ctrl+C copies, Ctrl+A selects); other keys go on to the program, so that the
+// run goes on as before.
 function inLinkField(event) {
-  return event.target instanceof Element && event.target.id === 'shared';
+  return event.ctrlKey && event.target instanceof Element && event.target.id === 'shared';
 }
 
 // A key that composes a character (a phone's keyboard, an input method) is the typing

@@ -93,7 +93,7 @@ function browserMemory(browser) {
 }
 
 // Nearly as many keys as a run keeps: the run so far is a tape still, but its link would be
-// longer than a browser opens.
+// far longer than chat programs keep: the tape file is offered instead.
 test('a tape of a million keys replays from a file and hands over; Share then says it is too long for a link', async () => {
   const keys = 999000;
   const {page, failures} = await openPage(session);
@@ -102,7 +102,7 @@ test('a tape of a million keys replays from a file and hands over; Share then sa
   await replaysToItsEnd(page);
   await page.click('#share');
   await waitFor(page, () => document.getElementById('message').textContent.includes('link'));
-  assert.match(await message(page), /too long for a link a browser would open: Save tape/);
+  assert.match(await message(page), /The link would be \d+ characters long, more than the 4000 some chat programs keep whole: send the tape file instead/);
   assert.equal(await page.evaluate(() => document.getElementById('shared').hidden), true);
   const folder = await downloadsFolder(page);
   await page.click('#more-toggle');  // Save tape waits in the toolbar's group
