@@ -1,5 +1,6 @@
 """The worked example of docs/headless.md: its script, and each terminal session shown
-after it, run in a fresh folder; every line the page shows must be what the program says."""
+after it, run in a fresh folder; every line the page shows must be what the program says.
+The packed tape shown there is the plain one before it, packed."""
 import os
 import re
 import subprocess
@@ -59,6 +60,21 @@ class HeadlessExamplesTest(unittest.TestCase):
                                       env=self.env, capture_output=True, text=True,
                                       timeout=SESSION_LIMIT_S)
                 self.assertEqual(done.stdout.splitlines(), shown, done.stderr)
+
+    def test_the_packed_tape_shown_runs_as_the_plain_one(self):
+        tapes = [lines for _, lines in code_blocks(self.page)
+                 if lines and lines[0].startswith("tape 1")]
+        plain = [lines for lines in tapes if lines[0] == "tape 1"]
+        packed = [lines for lines in tapes if lines[0] == "tape 1 packed"]
+        self.assertEqual((len(plain), len(packed)), (1, 1), "a tape on the page, and packed")
+        outputs = []
+        for name, lines in (("plain.tape", plain[0]), ("packed.tape", packed[0])):
+            (self.folder / name).write_text("\n".join(lines) + "\n")
+            done = subprocess.run([os.environ["TRELUNAX_HEADLESS"], name], cwd=self.folder,
+                                  capture_output=True, text=True, timeout=SESSION_LIMIT_S)
+            outputs.append((done.returncode, done.stdout))
+        self.assertTrue(outputs[0][1])
+        self.assertEqual(outputs[0], outputs[1])
 
 
 if __name__ == "__main__":
