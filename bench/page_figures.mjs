@@ -115,6 +115,8 @@ async function usage(browser, browserSession, forMs) {
 
 async function firstPictureMs(session, browser, address) {
   const page = await session.newPage(browser);
+  // A run the last load kept would be offered to go on with, the program waiting meanwhile.
+  await session.forgetKeptRuns(page);
   await page.setViewport({width: 800, height: 640});
   await page.goto(address);
   await session.waitFor(page, () => window.trelunax.state.firstPictureMs !== null);

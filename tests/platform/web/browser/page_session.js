@@ -137,6 +137,20 @@ export async function newPage(browser, {serviceWorker = false} = {}) {
   return page;
 }
 
+// The runs the page keeps in the browser's storage forgotten at every load of this page, so
+// that each load is a first visit, which starts the program (WebKit's WebDriver has no such
+// hook: there nothing is forgotten).
+export async function forgetKeptRuns(page) {
+  if (engine === 'webkit') return;
+  await page.evaluateOnNewDocument(() => {
+    try {
+      localStorage.removeItem('trelunax.runs');
+    } catch {
+      // A document with no storage of its own (about:blank) keeps no runs.
+    }
+  });
+}
+
 // prepare, if given, runs in the page before any of its own scripts. The runs the page keeps
 // in the browser's storage are forgotten at every load, so that one test's run is no offer
 // that holds up the next test's program, but where a test asks for them (keptRuns). A site
@@ -145,15 +159,7 @@ export async function newPage(browser, {serviceWorker = false} = {}) {
 export async function openPage({browser, site}, query = '', prepare = null, viewport = desktop,
                                {serviceWorker = false, keptRuns = false} = {}) {
   const page = await newPage(browser, {serviceWorker});
-  if (!keptRuns && engine !== 'webkit') {
-    await page.evaluateOnNewDocument(() => {
-      try {
-        localStorage.removeItem('trelunax.runs');
-      } catch {
-        // A document with no storage of its own (about:blank) keeps no runs.
-      }
-    });
-  }
+  if (!keptRuns) await forgetKeptRuns(page);
   if (prepare) await page.evaluateOnNewDocument(prepare);
   const failures = [];
   const requested = [];  // every address the page asked for, wherever it points
