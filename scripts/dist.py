@@ -17,6 +17,7 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -57,6 +58,11 @@ def release_notes(changelog, version):
     starts = [i for i, line in enumerate(lines) if line.startswith(heading)]
     if not starts:
         raise DistError(f"{CHANGELOG} has no section for {version}")
+    # The package's changelog and the software centres' releases take the date from the
+    # heading, and refuse a section without one: so does the release.
+    if not re.fullmatch(re.escape(heading) + r" - \d{4}-\d{2}-\d{2}", lines[starts[0]]):
+        raise DistError(f"{CHANGELOG}: the section for {version} has no date "
+                        f"(its heading must read '{heading} - YYYY-MM-DD')")
     body = []
     for line in lines[starts[0] + 1:]:
         if line.startswith("## ") or line.startswith("["):

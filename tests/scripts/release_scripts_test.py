@@ -79,7 +79,9 @@ class ReleaseTagTest(unittest.TestCase):
 
     def test_a_missing_changelog_or_an_empty_section_is_refused(self):
         empty_section = f"# Changelog\n\n## [{VERSION}] - 2027-01-04\n\n## [0.9.0]\n\n- Older.\n"
-        for changelog, said in ((None, "no section"), (empty_section, "is empty")):
+        undated_section = f"# Changelog\n\n## [{VERSION}]\n\n- New.\n"
+        for changelog, said in ((None, "no section"), (empty_section, "is empty"),
+                                (undated_section, "has no date")):
             with self.subTest(said=said), tempfile.TemporaryDirectory() as scratch:
                 source = Path(scratch)
                 (source / "CMakeLists.txt").write_text(CMAKE_LISTS.format(VERSION))
