@@ -189,8 +189,10 @@ class Run:
         self.xvfb, self.display = start_xvfb(fb_dir, desktop)
         self.screen = ScreenWatch(os.path.join(fb_dir, "Xvfb_screen0"))
         self.stats_path = os.path.join(work_dir, name + "-stats")
+        # The window keeps each run's tape in the state folder: the bench's own, not the user's.
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER=AUDIO_DRIVER,
-                        TRELUNAX_STATS_FILE=self.stats_path, **env_extra)
+                        TRELUNAX_STATS_FILE=self.stats_path,
+                        XDG_STATE_HOME=os.path.join(work_dir, name + "-state"), **env_extra)
         if state_audio_driver(name) is None:
             self.env.pop("SDL_AUDIODRIVER")
         self.started_s = time.monotonic()
