@@ -363,19 +363,43 @@ def script_rows(script):
                 goal, ratio <= 2)]
 
 
-def replay_rows(replay):
-    """The skip to a ten-minute tape's end, from replay_figures.py."""
-    figure = "a 10-minute tape skipped to its end in the window (--at end, Xvfb, median of 5)"
+def replay_rows(replay, page):
+    """The skip to a ten-minute tape's end, in the window from replay_figures.py and on the
+    page from page_figures.mjs, each beside the headless replay of the same kind of tape."""
     goal = "< 500 ms"
-    skip, headless = replay.get("window_skip_s"), replay.get("headless_s")
+    headless = replay.get("headless_s")
+    return [window_skip_row(replay, headless, goal), page_skip_row(page, headless, goal)]
+
+
+def headless_reference(headless):
+    if not isinstance(headless, float):
+        return "the headless replay of the same tape: not measured"
+    return "the headless replay of the same tape: %.0f ms" % (1000 * headless)
+
+
+def window_skip_row(replay, headless, goal):
+    figure = "a 10-minute tape skipped to its end in the window (--at end, Xvfb, median of 5)"
+    skip = replay.get("window_skip_s")
     if not isinstance(skip, float) or not isinstance(headless, float):
-        return [not_measured(figure, "the headless replay of the same tape", goal,
-                             replay.get("reason", "not measured"))]
-    reference = ("the headless replay of the same tape: %.0f ms; the window's start to the "
-                 "hand-over %.0f ms, of which opening %.0f ms"
-                 % (1000 * headless, 1000 * replay["window_to_hand_over_s"],
+        return not_measured(figure, "the headless replay of the same tape", goal,
+                            replay.get("reason", "not measured"))
+    reference = ("%s; the window's start to the hand-over %.0f ms, of which opening %.0f ms"
+                 % (headless_reference(headless), 1000 * replay["window_to_hand_over_s"],
                     1000 * replay["window_opening_s"]))
-    return [row(figure, 1000 * skip, reference, goal, skip < 0.5, unit="ms")]
+    return row(figure, 1000 * skip, reference, goal, skip < 0.5, unit="ms")
+
+
+def page_skip_row(page, headless, goal):
+    figure = ("a 10-minute tape skipped to its end on the page (Share link, \"to the end\" "
+              "pressed to the hand-over, headless Chromium, median of 5)")
+    skip_ms = page.get("replay_skip_ms")
+    if not isinstance(skip_ms, (int, float)):
+        return not_measured(figure, "the headless replay of the same tape", goal,
+                            page.get("reason", "not measured"))
+    reference = "%s; the 5 skips %s ms" % (
+        headless_reference(headless),
+        ", ".join("%.0f" % ms for ms in page.get("replay_skip_ms_all", [])))
+    return row(figure, skip_ms, reference, goal, skip_ms < 500, unit="ms")
 
 
 def shown_value(entry):
@@ -482,7 +506,7 @@ def main():
     except (OSError, json.JSONDecodeError) as failure:
         replay = {"reason": "no replay figures: %s" % failure}
     rows = (micro_rows(micro) + window_rows(window) + page_rows(page, window)
-            + recording_rows(recording) + script_rows(script) + replay_rows(replay))
+            + recording_rows(recording) + script_rows(script) + replay_rows(replay, page))
     print_table(rows, micro, window, page)
     os.makedirs(os.path.dirname(os.path.abspath(arguments.out)), exist_ok=True)
     with open(arguments.out, "w") as out:

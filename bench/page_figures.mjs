@@ -3,7 +3,8 @@
 // and the CPU of the whole browser (every process it started: renderers, GPU, audio, network
 // and the browser itself) with the page growing, in editor mode and on the help screen, each
 // beside a floor page that shows as little as can show the same (bench/page_floor.html),
-// measured in turns in the same browser. Writes one JSON object; a figure that could not be
+// measured in turns in the same browser; and a ten-minute tape of a run as people make it,
+// opened as a Share link, skipped to its end with the replay's "to the end" control. Writes one JSON object; a figure that could not be
 // taken is {"reason": ...}, and a top-level "reason" stands for every figure missing.
 //   node bench/page_figures.mjs SITE_DIR ONE_FILE OUT.json
 import {execFileSync} from 'node:child_process';
@@ -21,6 +22,8 @@ const measureMs = 10000;
 // come in hundredths of a second, a tenth of a point of a core over 10 s.
 const quietMeasureMs = 30000;
 const quietStates = ['help', 'floor_nothing'];
+const skips = 5;
+const tapeS = 600;
 const floorPage = path.join(path.dirname(fileURLToPath(import.meta.url)), 'page_floor.html');
 
 const [siteDir, oneFile, outFile] = process.argv.slice(2);
@@ -125,6 +128,37 @@ async function firstPictureMs(session, browser, address) {
   return ms;
 }
 
+// The same kind of tape the window's skip is measured with, from the end-to-end tests' maker.
+function typicalTape() {
+  const tapes = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'tests', 'e2e');
+  const program = 'import sys\nsys.path.insert(0, sys.argv[1])\nfrom made_tapes import typical_tape\n' +
+                  'sys.stdout.write(typical_tape(int(sys.argv[2])))\n';
+  const text = execFileSync('python3', ['-c', program, tapes, String(tapeS)]).toString();
+  return text.split('\n').filter((line) => line !== '');
+}
+
+// Milliseconds from the press of "to the end" to the hand-over, both read on the page's clock.
+async function skipToEndMs(session, browser, site, lines) {
+  const {page} = await session.openPage({browser, site}, session.tapeLink(lines));
+  await session.waitFor(page, () => window.trelunax.state.replay !== null &&
+                                    window.trelunax.state.replaying);
+  await page.evaluate(() => {
+    window.skipPressedMs = performance.now();
+    document.getElementById('replay-end').click();
+  });
+  await session.waitFor(page, () => {
+    if (window.trelunax.state.replaying) return false;
+    window.skipEndedMs = window.skipEndedMs || performance.now();
+    return true;
+  }, undefined, 60000);
+  const ms = await page.evaluate(() => window.skipEndedMs - window.skipPressedMs);
+  // A run that ended before the tape's end would hand over early and look fast.
+  const atS = await page.evaluate(() => window.trelunax.state.replay.positionS);
+  if (!(atS >= tapeS - 1)) throw new Error(`the skip handed over at ${atS} s of the tape's ${tapeS}`);
+  await page.close();
+  return ms;
+}
+
 // Each state of the page and each floor, opened alone in the browser and brought to where
 // it is measured.
 function subjects(session, site) {
@@ -194,6 +228,12 @@ async function measure() {
     figures.first_picture_ms_all = served;
     figures.one_file_first_picture_ms = median(fromDisk);
     figures.one_file_first_picture_ms_all = fromDisk;
+
+    const lines = typicalTape();
+    const skipped = [];
+    for (let skip = 0; skip < skips; ++skip) skipped.push(await skipToEndMs(session, browser, site, lines));
+    figures.replay_skip_ms = median(skipped);
+    figures.replay_skip_ms_all = skipped;
 
     const browserSession = await browser.target().createCDPSession();
     const states = subjects(session, site);
